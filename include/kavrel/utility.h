@@ -1,0 +1,16 @@
+// The whole public interface of Kavrel Utility and of the libraries beneath it.
+#pragma once
+
+#include <kavrel/gcbase/exception.h>
+#include <kavrel/gcbase/gcstring.h>
+#include <kavrel/gcbase/lock.h>
+
+#include <kavrel/base/folders.h>
+#include <kavrel/base/grabresult.h>
+#include <kavrel/base/log.h>
+#include <kavrel/base/pixelarithmetic.h>
+
+#include <kavrel/win/gdi.h>
+
+#include <kavrel/kavrelimage.h>
+#include <kavrel/pixeltype.h>

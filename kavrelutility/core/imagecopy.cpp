@@ -1,0 +1,58 @@
+#include "core/imagecopy.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Kavrel {
+namespace {
+
+/// A plane or an area of a semi-planar image keeps that type, but consists of luma lines only.
+bool LacksChroma(const SImageView& source, const SBufferGeometry& geometry) {
+    return GetPixelTypeInfo(source.format.pixelType).IsSemiPlanar() && source.size <= geometry.planes[0].size;
+}
+
+void FillWithNeutralChroma(std::uint8_t* buffer, const SPlaneGeometry& plane) {
+    for (std::size_t y = 0; y < plane.height; ++y) {
+        std::memset(buffer + plane.offset + y * plane.stride, kNeutralChroma, plane.lineBytes);
+    }
+}
+
+/// Copies up to `count` bytes from `offset` on, as far as the source has them, and zeroes the rest of `room`.
+void CopyAndClear(std::uint8_t* destination, std::size_t room, const SImageView& source, std::size_t offset,
+                  std::size_t count) {
+    count = offset < source.size ? std::min(count, source.size - offset) : 0;
+    if (count != 0) {
+        std::memmove(destination, source.Bytes() + offset, count);
+    }
+    std::memset(destination + count, 0, room - count);
+}
+
+}  // namespace
+
+void CopyPixels(std::uint8_t* destination, const SImageView& source) {
+    const SBufferGeometry geometry = source.format.Geometry();
+    CopyAndClear(destination, geometry.size, source, 0, geometry.size);
+    if (geometry.size != 0 && LacksChroma(source, geometry)) {
+        FillWithNeutralChroma(destination, geometry.planes[1]);
+    }
+}
+
+void CopyLines(std::uint8_t* destination, const SBufferGeometry& geometry, const SImageView& source) {
+    if (geometry.size == 0) {
+        return;
+    }
+    const SBufferGeometry sourceGeometry = source.format.Geometry();
+    for (std::size_t index = 0; index < geometry.planeCount; ++index) {
+        const SPlaneGeometry& from = sourceGeometry.planes[index];
+        const SPlaneGeometry& to = geometry.planes[index];
+        for (std::size_t y = 0; y < to.height; ++y) {
+            CopyAndClear(destination + to.offset + y * to.stride, to.stride, source, from.offset + y * from.stride,
+                         std::min(from.lineBytes, to.lineBytes));
+        }
+    }
+    if (LacksChroma(source, sourceGeometry)) {
+        FillWithNeutralChroma(destination, geometry.planes[1]);
+    }
+}
+
+}  // namespace Kavrel

@@ -1,0 +1,39 @@
+#include "core/imageview.h"
+
+#include <kavrel/base/pixelarithmetic.h>
+
+#include "core/kavrelimageimpl.h"
+
+namespace Kavrel {
+
+SImageFormat SImageFormat::Of(const IImage& image) {
+    return {image.GetPixelType(), image.GetWidth(), image.GetHeight(), image.GetPaddingX(), image.GetOrientation()};
+}
+
+SImageView SImageView::Of(const IImage& image) {
+    return {image.GetBuffer(), image.GetImageSize(), SImageFormat::Of(image)};
+}
+
+void SImageView::Check(const GenICam::InvalidArgumentError& nullBuffer,
+                       const GenICam::InvalidArgumentError& tooSmall) const {
+    if (buffer == nullptr) {
+        Throw(nullBuffer);
+    }
+    const std::size_t required = ComputeBufferSize(format.pixelType, format.width, format.height, format.paddingX);
+    if (size < required) {
+        Throw(tooSmall, format.pixelType, format.width, format.height, format.paddingX, size, required);
+    }
+}
+
+std::size_t GetReadableSize(const IImage& image) {
+    const auto* general = dynamic_cast<const CKavrelImage*>(&image);
+    return general != nullptr ? CKavrelImageImpl::Of(*general).GetReadableSize() : image.GetImageSize();
+}
+
+bool Overlap(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize) {
+    const auto a = reinterpret_cast<std::uintptr_t>(first);
+    const auto b = reinterpret_cast<std::uintptr_t>(second);
+    return a < b ? b - a < firstSize && secondSize != 0 : a - b < secondSize && firstSize != 0;
+}
+
+}  // namespace Kavrel

@@ -1,0 +1,47 @@
+// An image as the library's jobs pass it around inside: a format and a buffer that somebody else owns.
+#pragma once
+
+#include <kavrel/image.h>
+#include <kavrel/internal/pixeltypeprivate.h>
+
+namespace Kavrel {
+
+struct SImageFormat {
+    EPixelType pixelType = PixelType_Undefined;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t paddingX = 0;
+    EImageOrientation orientation = ImageOrientation_TopDown;
+
+    static SImageFormat Of(const IImage& image);
+    bool operator==(const SImageFormat&) const = default;
+
+    SBufferGeometry Geometry() const { return ComputeGeometry(pixelType, width, height, paddingX); }
+
+    /// The place in memory of line y of the picture.
+    std::uint32_t MemoryLine(std::uint32_t y) const {
+        return orientation == ImageOrientation_TopDown ? y : height - 1 - y;
+    }
+};
+
+struct SImageView {
+    const void* buffer = nullptr;
+    /// What the owner declares. Of an area of interest, less may be there: see GetReadableSize.
+    std::size_t size = 0;
+    SImageFormat format;
+
+    static SImageView Of(const IImage& image);
+
+    const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(buffer); }
+
+    /// Throws the first error if the buffer is null, and the second if it is smaller than the format needs.
+    void Check(const GenICam::InvalidArgumentError& nullBuffer, const GenICam::InvalidArgumentError& tooSmall) const;
+};
+
+/// The bytes of an image that may be read: its size, less what lies beyond the memory that an area of interest shares.
+std::size_t GetReadableSize(const IImage& image);
+
+/// Whether two blocks of memory have a byte in common.
+bool Overlap(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize);
+
+}  // namespace Kavrel

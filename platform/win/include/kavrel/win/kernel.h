@@ -1,0 +1,29 @@
+// Error codes and libraries.
+#pragma once
+
+#include <kavrel/win/types.h>
+
+#include <string>
+
+namespace Kavrel::Win {
+
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+
+/// Why the calling thread's last call into this layer failed.
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
+using HMODULE = struct SModule*;
+
+/// Loads a library by its path or, if the name has no "/", by the system's search. Null on failure.
+HMODULE LoadLibraryW(const char16_t* name);
+void* GetProcAddress(HMODULE module, const char* name);
+
+/// The absolute folder of the library or program that holds `address`; empty if that is not known.
+std::u16string GetModuleFolder(const void* address);
+
+}  // namespace Kavrel::Win

@@ -1,0 +1,58 @@
+#include <kavrel/win/kernel.h>
+
+#include <kavrel/win/unicode.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace Kavrel::Win {
+namespace {
+
+thread_local DWORD lastError = ERROR_SUCCESS;
+
+}  // namespace
+
+DWORD GetLastError() {
+    return lastError;
+}
+
+void SetLastError(DWORD code) {
+    lastError = code;
+}
+
+HMODULE LoadLibraryW(const char16_t* name) {
+    // To dlopen, the empty name is the program itself.
+    void* module = *name != u'\0' ? dlopen(ToNativeName(name).c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (module == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+    }
+    return static_cast<HMODULE>(module);
+}
+
+void* GetProcAddress(HMODULE module, const char* name) {
+    void* address = dlsym(module, name);
+    if (address == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    }
+    return address;
+}
+
+std::u16string GetModuleFolder(const void* address) {
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0) {
+        return {};
+    }
+    if (*module->l_name == '\0') {
+        std::error_code ignored;
+        return FromNativeName(std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().c_str());
+    }
+    // The module's name may be relative to a former working folder; its origin was made absolute when it was loaded.
+    char origin[2 * PATH_MAX];
+    return dlinfo(module, RTLD_DI_ORIGIN, origin) == 0 ? FromNativeName(origin) : std::u16string();
+}
+
+}  // namespace Kavrel::Win
