@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 
@@ -21,6 +22,14 @@ DWORD GetLastError() {
 
 void SetLastError(DWORD code) {
     lastError = code;
+}
+
+FILETIME GetSystemTimeAsFileTime() {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    constexpr Ticks kFrom1601To1970 = std::chrono::seconds(11'644'473'600);
+    const Ticks since1970 = std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+    const std::int64_t ticks = (kFrom1601To1970 + since1970).count();
+    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
 HMODULE LoadLibraryW(const char16_t* name) {

@@ -1,4 +1,4 @@
-// Error codes and libraries.
+// Error codes, the time and libraries.
 #pragma once
 
 #include <kavrel/win/types.h>
@@ -16,6 +16,14 @@ constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 /// Why the calling thread's last call into this layer failed.
 DWORD GetLastError();
 void SetLastError(DWORD code);
+
+/// A count of 100 nanoseconds since the start of 1601, UTC.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+FILETIME GetSystemTimeAsFileTime();
 
 using HMODULE = struct SModule*;
 

@@ -6,7 +6,7 @@
 
 namespace Kavrel::Win {
 
-/// A picture in somebody else's memory, as the encoders take it.
+/// A picture in somebody else's memory, as encoders take it and decoders give it.
 struct SPixelLines {
     const BYTE* top = nullptr;
     /// The bytes from one line of the picture to the one below it: negative for bottom-up memory.
@@ -17,6 +17,7 @@ struct SPixelLines {
     WORD bitCount = 0;
 
     const BYTE* Line(DWORD y) const { return top + pitch * std::ptrdiff_t{y}; }
+    std::size_t LineBytes() const { return std::size_t{width} * bitCount / 8; }
 };
 
 }  // namespace Kavrel::Win

@@ -1,0 +1,114 @@
+#include "files/gdiplusimagefile.h"
+
+#include <kavrel/base/pixelarithmetic.h>
+#include <kavrel/win/image.h>
+#include <kavrel/win/unicode.h>
+
+#include <algorithm>
+
+#include "files/errors.h"
+#include "files/picturelines.h"
+#include "files/readonlystream.h"
+
+namespace Kavrel {
+namespace {
+
+using namespace Win;
+
+constexpr EPixelType kBitmapTypes[] = {Mono8, BGR8, BGRa8};
+
+EPixelType GetPixelTypeOfDepth(WORD bitCount) {
+    for (const EPixelType type : kBitmapTypes) {
+        if (BitPerPixel(type) == bitCount) {
+            return type;
+        }
+    }
+    return PixelType_Undefined;
+}
+
+class CGdiplusStartup {
+public:
+    CGdiplusStartup() {
+        if (GdiplusStartup(1) != Status::Ok) {
+            Throw(FileError::kGdiPlusNotStarted);
+        }
+    }
+    ~CGdiplusStartup() { GdiplusShutdown(); }
+    CGdiplusStartup(const CGdiplusStartup&) = delete;
+    CGdiplusStartup& operator=(const CGdiplusStartup&) = delete;
+};
+
+/// Returns the encoder's index, or -1.
+int FindJpegEncoderClsid(CLSID* clsid) {
+    const auto encoders = GdipGetImageEncoders();
+    const auto jpeg = std::find_if(encoders.begin(), encoders.end(),
+                                   [](const ImageCodecInfo& encoder) { return encoder.MimeType == u"image/jpeg"; });
+    if (jpeg == encoders.end()) {
+        return -1;
+    }
+    *clsid = jpeg->Clsid;
+    return static_cast<int>(jpeg - encoders.begin());
+}
+
+void SaveJpegWithQuality(const GpBitmap& bitmap, const char16_t* name, int quality) {
+    const CGdiplusStartup startup;
+    CLSID encoder{};
+    if (FindJpegEncoderClsid(&encoder) < 0) {
+        Throw(FileError::kNoJpegEncoder);
+    }
+    if (GdipSaveImageToFile(bitmap, name, encoder, {.EncoderQuality = quality}) != Status::Ok) {
+        Throw(bitmap.lines.bitCount == 32 ? FileError::kBgraNotSavedWithQuality : FileError::kNotSavedWithQuality);
+    }
+}
+
+bool Decode(CImage& decoded, const char16_t* name, const void* block, std::size_t blockSize) {
+    if (name != nullptr) {
+        return !FAILED(decoded.Load(name));
+    }
+    CSimpleReadOnlyIStream stream(block, blockSize);
+    return block != nullptr && !FAILED(decoded.Load(stream));
+}
+
+}  // namespace
+
+bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+                                         std::size_t paddingX) {
+    return HasFileGeometry(width, height, paddingX) &&
+           std::count(std::begin(kBitmapTypes), std::end(kBitmapTypes), pixelType) != 0;
+}
+
+void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality) {
+    const SImageFormat& format = source.format;
+    if (format.width == 0 ||
+        !CanSaveWithGdiPlusWithoutConversion(format.pixelType, format.width, format.height, format.paddingX)) {
+        Throw(FileError::kGdiPlusCannotHoldImage);
+    }
+    source.Check(FileError::kGdiPlusNullBuffer, FileError::kGdiPlusBufferTooSmall);
+
+    CImage intermediate;
+    if (!intermediate.Create(GetPictureLines(source))) {
+        Throw(FileError::kNoIntermediateImage);
+    }
+    if (quality != nullptr) {
+        SaveJpegWithQuality(intermediate.GetBitmap(), name, *quality);
+    } else if (FAILED(intermediate.Save(name, kind))) {
+        Throw(FileError::kNotSaved);
+    }
+}
+
+bool LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image) {
+    CImage decoded;
+    if (!Decode(decoded, name, block, blockSize)) {
+        return false;
+    }
+    // A grey PNG comes with the depth in its header, so that of 8 bits is Mono8 and all others are refused.
+    const SPixelLines& picture = decoded.GetBitmap().lines;
+    const EPixelType pixelType = GetPixelTypeOfDepth(picture.bitCount);
+    if (pixelType == PixelType_Undefined) {
+        Throw(FileError::kDepthNotSupported, name != nullptr ? ToNativeName(name) : "");
+    }
+    CLoadTarget(image, pixelType, picture.width, picture.height).Fill(picture);
+    return true;
+}
+
+}  // namespace Kavrel

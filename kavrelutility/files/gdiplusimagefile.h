@@ -1,0 +1,21 @@
+// BMP, JPEG and PNG.
+#pragma once
+
+#include <kavrel/win/gdiplus.h>
+
+#include "core/imageview.h"
+
+namespace Kavrel {
+
+/// The caller rules out width 0.
+bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+                                         std::size_t paddingX);
+
+/// A quality is for JPEG only, and may be null.
+void SaveWithGdiPlus(Win::EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality);
+
+/// Loads the named file or, without a name, the block. False, with the image untouched, if nothing can be decoded.
+/// Throws if the picture has a depth that no pixel type stands for.
+bool LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image);
+
+}  // namespace Kavrel

@@ -1,0 +1,38 @@
+#include "files/picturelines.h"
+
+#include <kavrel/base/pixelarithmetic.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Kavrel {
+
+bool HasFileGeometry(std::uint32_t width, std::uint32_t height, std::size_t paddingX) {
+    constexpr std::size_t kMaxMeasure = std::numeric_limits<std::int32_t>::max();
+    return height != 0 && std::max<std::size_t>({width, height, paddingX}) <= kMaxMeasure;
+}
+
+Win::SPixelLines GetPictureLines(const SImageView& image) {
+    const SImageFormat& format = image.format;
+    const auto stride = static_cast<std::ptrdiff_t>(format.Geometry().planes[0].stride);
+    return {image.Bytes() + format.MemoryLine(0) * stride,
+            format.orientation == ImageOrientation_TopDown ? stride : -stride, format.width, format.height,
+            static_cast<Win::WORD>(BitPerPixel(format.pixelType))};
+}
+
+CLoadTarget::CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint32_t width, std::uint32_t height) {
+    image.Reset(pixelType, width, height, ImageOrientation_TopDown);
+    m_format = SImageFormat::Of(image);
+    m_buffer = static_cast<std::uint8_t*>(image.GetBuffer());
+    image.GetStride(m_stride);
+}
+
+void CLoadTarget::Fill(const Win::SPixelLines& picture) const {
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        std::memcpy(Line(y), picture.Line(y), picture.LineBytes());
+        std::memset(Line(y) + picture.LineBytes(), 0, m_format.paddingX);
+    }
+}
+
+}  // namespace Kavrel

@@ -1,0 +1,168 @@
+#include "files/tifffile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "files/errors.h"
+#include "files/picturelines.h"
+#include "files/tiffhandle.h"
+
+namespace Kavrel {
+namespace {
+
+struct SSampleLayout {
+    std::uint16_t samplesPerPixel = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t photometric = 0;
+
+    bool operator==(const SSampleLayout&) const = default;
+};
+
+struct STiffType {
+    EPixelType pixelType;
+    SSampleLayout layout;
+};
+
+constexpr STiffType kTiffTypes[] = {
+    {Mono8, {1, 8, PHOTOMETRIC_MINISBLACK}},
+    {Mono16, {1, 16, PHOTOMETRIC_MINISBLACK}},
+    {RGB8, {3, 8, PHOTOMETRIC_RGB}},
+    {RGB16, {3, 16, PHOTOMETRIC_RGB}},
+};
+
+const SSampleLayout* FindLayout(EPixelType pixelType) {
+    for (const STiffType& type : kTiffTypes) {
+        if (type.pixelType == pixelType) {
+            return &type.layout;
+        }
+    }
+    return nullptr;
+}
+
+EPixelType FindPixelType(const SSampleLayout& layout) {
+    for (const STiffType& type : kTiffTypes) {
+        if (type.layout == layout) {
+            return type.pixelType;
+        }
+    }
+    return PixelType_Undefined;
+}
+
+bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layout) {
+    const std::pair<std::uint32_t, std::uint32_t> tags[] = {
+        {TIFFTAG_IMAGEWIDTH, format.width},
+        {TIFFTAG_IMAGELENGTH, format.height},
+        {TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample},
+        {TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel},
+        {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
+        {TIFFTAG_PHOTOMETRIC, layout.photometric},
+        {TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT},
+        {TIFFTAG_ROWSPERSTRIP, 1},
+    };
+    return std::all_of(std::begin(tags), std::end(tags),
+                       [tiff](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second) != 0; });
+}
+
+void WriteLinesAndClose(CTiffHandle& tiff, const Win::SPixelLines& picture, bool deep) {
+    const auto& notWritten = deep ? FileError::kTiffDeepLineNotWritten : FileError::kTiffLineNotWritten;
+    // libtiff swaps the bytes of deep samples in the line that it is given.
+    std::vector<std::uint8_t> scratch(deep ? picture.LineBytes() : 0);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        std::copy_n(picture.Line(y), scratch.size(), scratch.data());
+        void* line = deep ? scratch.data() : const_cast<std::uint8_t*>(picture.Line(y));
+        if (TIFFWriteScanline(tiff.Get(), line, y, 0) == -1) {
+            Throw(notWritten, y);
+        }
+    }
+    // The last line reaches the file only now, together with the directory.
+    if (!tiff.Close()) {
+        Throw(notWritten, picture.height - 1);
+    }
+}
+
+SImageFormat ReadFormat(TIFF* tiff, const char* name) {
+    const auto read = [&](std::uint32_t tag, auto& value, const GenICam::RuntimeError& missing) {
+        if (TIFFGetField(tiff, tag, &value) == 0) {
+            Throw(missing, name);
+        }
+    };
+    SSampleLayout layout;
+    SImageFormat format;
+    read(TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample, FileError::kTiffLacksBitsPerSample);
+    read(TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel, FileError::kTiffLacksSamplesPerPixel);
+    read(TIFFTAG_IMAGEWIDTH, format.width, FileError::kTiffLacksWidth);
+    read(TIFFTAG_IMAGELENGTH, format.height, FileError::kTiffLacksHeight);
+    read(TIFFTAG_PHOTOMETRIC, layout.photometric, FileError::kTiffLacksPhotometric);
+
+    // Where the colours lie in separate planes, for one, a scan line is not a line of the image.
+    format.pixelType = FindPixelType(layout);
+    if (format.pixelType == PixelType_Undefined || TIFFScanlineSize64(tiff) != format.Geometry().planes[0].lineBytes) {
+        Throw(FileError::kTiffTypeNotSupported, name);
+    }
+    return format;
+}
+
+template <class GetLine>
+void ReadLines(CTiffHandle& tiff, std::uint32_t height, const GetLine& getLine) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (!tiff.ReadLine(y, getLine(y))) {
+            Throw(FileError::kTiffLineNotRead, y);
+        }
+    }
+}
+
+/// Some compressions have no limit, so a small file that claims a huge picture may be right. It has to prove that it
+/// holds all lines before their memory is allocated.
+void ProveHugeSize(CTiffHandle& tiff, const SImageFormat& format) {
+    constexpr std::size_t kBelievedRatio = 64;
+    constexpr std::size_t kBelievedSize = std::size_t{1} << 26;
+    const std::size_t believed = std::max(kBelievedSize, tiff.GetFileSize() * kBelievedRatio);
+    const SPlaneGeometry plane = format.Geometry().planes[0];
+    if (plane.size <= believed) {
+        return;
+    }
+    if (plane.lineBytes > believed) {
+        Throw(FileError::kTiffLineNotRead, 0);
+    }
+    const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(plane.lineBytes);
+    ReadLines(tiff, format.height, [&](std::uint32_t) { return scratch.get(); });
+}
+
+}  // namespace
+
+bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+                                  std::size_t paddingX) {
+    return HasFileGeometry(width, height, paddingX) && FindLayout(pixelType) != nullptr;
+}
+
+void SaveTiff(const char* name, const SImageView& source) {
+    const SImageFormat& format = source.format;
+    const SSampleLayout* layout = FindLayout(format.pixelType);
+    if (layout == nullptr || format.width == 0 || !HasFileGeometry(format.width, format.height, format.paddingX)) {
+        Throw(FileError::kTiffCannotHoldImage);
+    }
+    source.Check(FileError::kTiffNullBuffer, FileError::kTiffBufferTooSmall);
+
+    CTiffHandle tiff(name, Win::CFile::EMode::Write);
+    if (!tiff.IsOpen()) {
+        Throw(FileError::kTiffNotOpened, name);
+    }
+    if (!WriteTags(tiff.Get(), format, *layout)) {
+        Throw(FileError::kTiffTagsNotWritten, name);
+    }
+    WriteLinesAndClose(tiff, GetPictureLines(source), layout->bitsPerSample > 8);
+}
+
+bool LoadTiff(const char* name, IReusableImage& image) {
+    CTiffHandle tiff(name, Win::CFile::EMode::Read);
+    if (!tiff.IsOpen()) {
+        return false;
+    }
+    const SImageFormat format = ReadFormat(tiff.Get(), name);
+    ProveHugeSize(tiff, format);
+    const CLoadTarget target(image, format.pixelType, format.width, format.height);
+    ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });
+    return true;
+}
+
+}  // namespace Kavrel

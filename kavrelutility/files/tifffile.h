@@ -1,0 +1,18 @@
+// TIFF. File names are UTF-8.
+#pragma once
+
+#include "core/imageview.h"
+
+namespace Kavrel {
+
+/// The caller rules out width 0.
+bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+                                  std::size_t paddingX);
+
+/// Writes an uncompressed, big-endian file with a strip for each line.
+void SaveTiff(const char* name, const SImageView& source);
+
+/// False, with the image untouched, if the file cannot be opened as a TIFF. Throws if it can, but cannot be read.
+bool LoadTiff(const char* name, IReusableImage& image);
+
+}  // namespace Kavrel

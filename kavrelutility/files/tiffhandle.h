@@ -1,0 +1,35 @@
+#pragma once
+
+#include <kavrel/win/file.h>
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+namespace Kavrel {
+
+/// An open TIFF file. libtiff prints nothing about it, and the process-wide message handlers, which are the
+/// application's and have no lock, are left alone.
+class CTiffHandle {
+public:
+    /// The name is UTF-8. New files are big-endian.
+    CTiffHandle(const char* name, Win::CFile::EMode mode);
+    CTiffHandle(const CTiffHandle&) = delete;
+    CTiffHandle& operator=(const CTiffHandle&) = delete;
+
+    bool IsOpen() const { return m_tiff != nullptr; }
+    TIFF* Get() const { return m_tiff.get(); }
+    std::size_t GetFileSize() const { return m_file.GetSize(); }
+
+    /// False if the line is missing or damaged.
+    bool ReadLine(std::uint32_t y, void* line);
+    /// Writes what libtiff still holds. False if anything failed to reach the file.
+    bool Close();
+
+private:
+    Win::CFile m_file;
+    bool m_damaged = false;
+    std::unique_ptr<TIFF, decltype(&TIFFCleanup)> m_tiff{nullptr, TIFFCleanup};
+};
+
+}  // namespace Kavrel

@@ -1,0 +1,58 @@
+// BMP, JPEG and PNG files. Any thread may call these functions, and none of them prints anything.
+#pragma once
+
+#include <kavrel/win/pixellines.h>
+#include <kavrel/win/stream.h>
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace Kavrel::Win {
+
+enum class Status { Ok, GenericError, InvalidParameter, UnknownImageFormat, GdiplusNotInitialized };
+
+/// Images are read and written only while at least one start-up lasts. The only version is 1.
+Status GdiplusStartup(DWORD version);
+/// Ends one start-up.
+void GdiplusShutdown();
+
+enum EContainerFormat { ImageFormatBMP, ImageFormatJPEG, ImageFormatPNG };
+
+/// Names an encoder.
+enum class CLSID { BmpEncoder, JpegEncoder, PngEncoder };
+
+struct ImageCodecInfo {
+    CLSID Clsid;
+    EContainerFormat FormatID;
+    std::u16string_view MimeType;
+};
+
+std::span<const ImageCodecInfo> GdipGetImageEncoders();
+
+struct EncoderParameters {
+    /// From 0 to 100. Only JPEG looks at it.
+    int EncoderQuality = 75;
+};
+
+/// A decoded bitmap has the depth of its file, where that is grey or has a palette, which is not applied; else 16, 24
+/// or 32 bits. Only bitmaps of 8, 24 and 32 bits get pixels: the library has no use for the others.
+struct GpBitmap {
+    SPixelLines lines;
+    /// What the lines lie in, unless they are the caller's.
+    std::unique_ptr<BYTE[]> memory;
+};
+
+/// A bitmap over the caller's lines, which must outlive it. Fails if a line is longer than a bitmap's can be.
+Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap);
+
+// These two choose the decoder by the content. They fail for a file that is damaged or cut short, or too small for
+// the size that it claims, and throw std::bad_alloc if there is no room for a sound one.
+Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap);
+Status GdipCreateBitmapFromStream(IStream& stream, GpBitmap& bitmap);
+
+/// A failure leaves the file as far as it was written.
+Status GdipSaveImageToFile(const GpBitmap& bitmap, const char16_t* name, CLSID encoder,
+                           const EncoderParameters& parameters);
+
+}  // namespace Kavrel::Win
