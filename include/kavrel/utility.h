@@ -5,6 +5,11 @@
 #include <kavrel/gcbase/gcstring.h>
 #include <kavrel/gcbase/lock.h>
 
+#include <kavrel/genapi/interfaces.h>
+#include <kavrel/genapi/nodemapfactory.h>
+#include <kavrel/genapi/pointer.h>
+#include <kavrel/genapi/references.h>
+
 #include <kavrel/base/folders.h>
 #include <kavrel/base/grabresult.h>
 #include <kavrel/base/log.h>

@@ -7,8 +7,12 @@ namespace Kavrel::InternalError {
 
 using GenICam::BadAllocError;
 using GenICam::InvalidArgumentError;
+using GenICam::RuntimeError;
 
 constexpr BadAllocError kOutOfMemory{"bufferdata", 52, "Out of memory. %s"};
+
+constexpr RuntimeError kNoNodeMap{"kavrelpowernodemap", 146, "NULL pointer dereferenced"};
+constexpr RuntimeError kNoNodeMapToLock{"kavrelpowernodemap", 184, kNoNodeMap.text};
 
 constexpr InvalidArgumentError kWidthTooLarge{
     "pixeltypeprivate", 37,

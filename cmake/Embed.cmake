@@ -1,0 +1,17 @@
+# kavrel_embed_text(<target> <files...>)
+# Makes "<file name>.inc" for the target to include: the file as a string literal, with CR LF line ends whichever the
+# checkout has.
+function(kavrel_embed_text target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+  foreach(path IN LISTS ARGN)
+    file(READ ${path} text)
+    string(REPLACE "\r" "" text "${text}")
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\n" "\\r\\n\"\n\"" text "${text}")
+    cmake_path(GET path FILENAME name)
+    file(CONFIGURE OUTPUT ${folder}/${name}.inc CONTENT "\"@text@\"\n" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${folder})
+endfunction()

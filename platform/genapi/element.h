@@ -1,0 +1,144 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "formula.h"
+#include "nodes/node.h"
+
+namespace GenApi {
+
+class CEnumEntryNode;
+class CNodeMap;
+
+struct SLoadOptions {
+    bool cacheRegisters;
+    bool keepDisplayTexts;
+};
+
+/// The XML element of one node, from which the node takes its properties by tag.
+///
+/// A Find function returns nothing if the tag is absent; a Get function without a fallback throws. All errors name the
+/// node. An entry of a StructReg has, besides its own properties, those of the register.
+class CElement {
+public:
+    CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, const SLoadOptions& options);
+
+    const SLoadOptions& GetOptions() const { return m_options; }
+    bool IsStructEntry() const { return !m_register.empty(); }
+    std::string GetAttribute(const char* name) const { return m_xml.attribute(name).value(); }
+
+    std::optional<std::string> FindText(const std::string& tag);
+    std::string GetText(const std::string& tag) { return Require(FindText(tag), tag); }
+    /// Empty if it is absent or not wanted.
+    std::string GetDisplayText(const std::string& tag);
+    int GetInRange(const std::string& tag, int min, int max);
+    EAccessMode GetAccessMode(const std::string& tag, EAccessMode fallback);
+
+    template <class Value>
+    std::optional<Value> Find(const std::string& tag) {
+        const std::optional<std::string> text = FindText(tag);
+        if (!text) {
+            return std::nullopt;
+        }
+        const std::optional<Value> value = Parse<Value>(*text);
+        if (!value || !std::isfinite(static_cast<double>(*value))) {
+            Reject(tag);
+        }
+        return value;
+    }
+
+    template <class Value>
+    Value Get(const std::string& tag) {
+        return Require(Find<Value>(tag), tag);
+    }
+
+    /// `words` stand for the values 0, 1, 2 and so on.
+    template <class Choice>
+    Choice GetChoice(const std::string& tag, std::initializer_list<std::string_view> words, Choice fallback) {
+        const std::optional<std::string> text = FindText(tag);
+        if (!text) {
+            return fallback;
+        }
+        const auto* word = std::find(words.begin(), words.end(), *text);
+        if (word == words.end()) {
+            Reject(tag);
+        }
+        return static_cast<Choice>(word - words.begin());
+    }
+
+    template <class Node>
+    Node* FindLink(const std::string& tag) {
+        const pugi::xml_node link = FindOne(tag);
+        return link.empty() ? nullptr : Follow<Node>(link);
+    }
+
+    template <class Node>
+    Node* GetLink(const std::string& tag) {
+        GetText(tag);
+        return FindLink<Node>(tag);
+    }
+
+    /// The link <pTag>, or else the literal <Tag>.
+    template <class Value>
+    std::optional<CSource> FindSource(const std::string& tag) {
+        if (auto* node = FindLink<CNumberNode>('p' + tag)) {
+            return CSource(node);
+        }
+        const std::optional<Value> literal = Find<Value>(tag);
+        return literal ? std::optional(CSource(*literal)) : std::nullopt;
+    }
+
+    template <class Value>
+    CSource GetSource(const std::string& tag) {
+        return Require(FindSource<Value>(tag), tag);
+    }
+
+    NodeList_t GetLinks(const std::string& tag);
+    /// Nodes that are only named, and so may link back to this one.
+    NodeList_t GetMentions(const std::string& tag);
+    Variables GetVariables();
+    std::vector<CEnumEntryNode*> GetEntries();
+
+    /// Throws if the node has not asked for some property, since it would then not behave as described.
+    void CheckAllTaken() const;
+    /// The nodes that have been linked to.
+    const std::vector<const CNode*>& GetDependencies() const { return m_dependencies; }
+
+private:
+    std::vector<pugi::xml_node> TakeAll(const std::string& tag);
+    pugi::xml_node FindOne(const std::string& tag);
+    CNode& Resolve(pugi::xml_node link) const;
+    [[noreturn]] void Reject(const std::string& tag);
+
+    template <class Node>
+    Node* Follow(pugi::xml_node link) {
+        auto* target = dynamic_cast<Node*>(&Resolve(link));
+        if (target == nullptr) {
+            Throw(Error::kLinkToWrongKind, m_nodeName, link.name(), link.child_value());
+        }
+        m_dependencies.push_back(target);
+        return target;
+    }
+
+    template <class Value>
+    Value Require(std::optional<Value> value, const std::string& tag) const {
+        if (!value) {
+            Throw(Error::kMissingElement, m_nodeName, tag);
+        }
+        return std::move(*value);
+    }
+
+    pugi::xml_node m_xml;
+    pugi::xml_node m_register;
+    gcstring m_nodeName;
+    const CNodeMap& m_map;
+    const SLoadOptions& m_options;
+    std::vector<std::string> m_takenTags;
+    std::vector<const CNode*> m_dependencies;
+};
+
+}  // namespace GenApi

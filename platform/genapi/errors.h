@@ -1,0 +1,49 @@
+// The errors of this library. Callers can read source name and line, so they never change.
+#pragma once
+
+#include <kavrel/gcbase/error.h>
+
+namespace GenApi::Error {
+
+using GenICam::AccessError;
+using GenICam::BadAllocError;
+using GenICam::InvalidArgumentError;
+using GenICam::LogicalError;
+using GenICam::OutOfRangeError;
+using GenICam::RuntimeError;
+
+constexpr LogicalError kNullPointer{"pointer", 10, "NULL pointer dereferenced"};
+constexpr AccessError kUnboundReference{"references", 10, "Feature not present (reference not valid)"};
+constexpr InvalidArgumentError kUnboundEntry{"references", 20, "The reference is bound to no entry %s."};
+
+constexpr InvalidArgumentError kNoDescription{"nodemapfactory", 10, "The description must be XML text, and not NULL."};
+constexpr BadAllocError kOutOfMemory{"nodemapfactory", 20, "Out of memory while reading the description."};
+constexpr RuntimeError kMalformedXml{"nodemapfactory", 30, "Malformed XML in line %d: %s."};
+constexpr RuntimeError kWrongRoot{"nodemapfactory", 40, "The root element is <%s>, not <RegisterDescription>."};
+constexpr RuntimeError kUnknownKind{"nodemapfactory", 50, "Unknown node kind <%s> in line %d."};
+constexpr RuntimeError kUnnamedNode{"nodemapfactory", 60, "The <%s> in line %d has no name."};
+constexpr RuntimeError kDuplicateName{"nodemapfactory", 70, "Node \"%s\" is described twice."};
+constexpr RuntimeError kMissingElement{"nodemapfactory", 80, "Node \"%s\" lacks <%s>."};
+constexpr RuntimeError kUnknownElement{"nodemapfactory", 90, "Node \"%s\" has the unsupported element <%s>."};
+constexpr RuntimeError kRepeatedElement{"nodemapfactory", 100, "Node \"%s\" has more than one <%s>."};
+constexpr RuntimeError kBadElement{"nodemapfactory", 110, "Node \"%s\" has a bad <%s>: \"%s\"."};
+constexpr RuntimeError kDanglingLink{"nodemapfactory", 120, "Node \"%s\" links by <%s> to the missing node \"%s\"."};
+constexpr RuntimeError kLinkToWrongKind{"nodemapfactory", 130,
+                                        "Node \"%s\" links by <%s> to \"%s\", which is of the wrong kind."};
+constexpr RuntimeError kCircularLink{"nodemapfactory", 140, "Node \"%s\" closes a circle of links through \"%s\"."};
+constexpr RuntimeError kLinksTooDeep{"nodemapfactory", 150, "Node \"%s\" is in a chain of more than %d links."};
+
+constexpr RuntimeError kFormulaSyntax{"formula", 10, "The formula of \"%s\" has %s at position %d."};
+constexpr RuntimeError kDivisionByZero{"formula", 20, "The formula of \"%s\" divides by zero."};
+constexpr OutOfRangeError kNoResult{"formula", 30, "In the formula of \"%s\", %s overflows or is undefined."};
+
+constexpr AccessError kNotReadable{"node", 10, "Node \"%s\" is not readable."};
+constexpr AccessError kNotWritable{"node", 20, "Node \"%s\" is not writable."};
+constexpr InvalidArgumentError kBadText{"node", 30, "Node \"%s\" cannot take the value \"%s\"."};
+constexpr OutOfRangeError kOutsideLimits{"node", 40, "Node \"%s\" takes values from %g to %g, not %g."};
+constexpr OutOfRangeError kOffIncrement{"node", 50, "Node \"%s\" takes values from %d in steps of %d, not %d."};
+constexpr OutOfRangeError kNotFinite{"node", 60, "Node \"%s\" takes finite values only."};
+constexpr InvalidArgumentError kNoSuchEntry{"node", 70, "Node \"%s\" has no entry with the value %d."};
+constexpr AccessError kEntryNotAvailable{"node", 80, "The entry \"%s\" of node \"%s\" is not available."};
+
+}  // namespace GenApi::Error

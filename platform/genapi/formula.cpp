@@ -1,0 +1,241 @@
+#include "formula.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "errors.h"
+#include "nodes/node.h"
+
+namespace GenApi {
+namespace {
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool IsWordCharacter(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+}
+
+/// The length of the name or number with which the text begins.
+std::size_t MeasureWord(std::string_view text) {
+    const auto endOfWord = [&](std::size_t start) {
+        return std::find_if_not(text.begin() + start, text.end(), IsWordCharacter) - text.begin();
+    };
+    const std::string_view word = text.substr(0, endOfWord(0));
+    const std::string_view rest = text.substr(word.size());
+    const bool awaitsExponent = (word.ends_with('e') || word.ends_with('E')) &&
+                                word.find_first_not_of("0123456789.") == word.size() - 1 && word.size() > 1;
+    return awaitsExponent && (rest.starts_with('-') || rest.starts_with('+')) ? endOfWord(word.size() + 1)
+                                                                              : word.size();
+}
+
+/// A prefix operator is a binary one with a fixed left operand.
+struct SPrefix {
+    char symbol;
+    int leftOperand;
+    std::string_view binary;
+};
+
+constexpr SPrefix kPrefixes[] = {{'-', 0, "-"}, {'+', 0, "+"}, {'~', -1, "^"}, {'!', 0, "="}};
+
+constexpr std::pair<std::string_view, double> kConstants[] = {{"PI", std::numbers::pi}, {"E", std::numbers::e}};
+
+}  // namespace
+
+/// Precedence climbing. Each Parse function emits steps that leave one value on the stack.
+template <class Value>
+class CFormula<Value>::CParser {
+public:
+    CParser(CFormula& formula, std::string_view text, const Variables& variables)
+        : m_formula(formula), m_text(text), m_rest(text), m_variables(variables) {}
+
+    void ParseAll() {
+        ParseExpression(kAnyPrecedence);
+        if (!Peek().empty()) {
+            Fail("an unexpected character");
+        }
+    }
+
+private:
+    /// Lower than that of any binary operator, and so the only one that admits "?:".
+    static constexpr int kAnyPrecedence = 0;
+
+    void ParseExpression(int lowestPrecedence) {
+        if (++m_nesting > kMaxNesting) {
+            Fail("too many levels of nesting");
+        }
+        ParseOperand();
+        for (const SOperator* next = FindOperator(Peek()); next != nullptr && next->precedence >= lowestPrecedence;
+             next = FindOperator(Peek())) {
+            m_rest.remove_prefix(next->symbol.size());
+            ParseRightSide(*next);
+        }
+        if (lowestPrecedence == kAnyPrecedence && Accept('?')) {
+            EmitChoice([this] { ParseEnclosed(':'); }, [this] { ParseExpression(kAnyPrecedence); });
+        }
+        --m_nesting;
+    }
+
+    void ParseRightSide(const SOperator& binary) {
+        // The left operand of "&&" and "||" is gone after the jump, so one with the same effect takes its place.
+        const auto combineWith = [&](Value left) {
+            Emit(left);
+            ParseExpression(binary.precedence + 1);
+            Emit(&binary);
+        };
+        if (binary.symbol == "&&") {
+            EmitChoice([&] { combineWith(1); }, [this] { Emit(Value{0}); });
+        } else if (binary.symbol == "||") {
+            EmitChoice([this] { Emit(Value{1}); }, [&] { combineWith(0); });
+        } else {
+            const bool groupsFromTheRight = binary.symbol == "**";
+            ParseExpression(groupsFromTheRight ? binary.precedence : binary.precedence + 1);
+            Emit(&binary);
+        }
+    }
+
+    void ParseOperand() {
+        for (const SPrefix& prefix : kPrefixes) {
+            if (Accept(prefix.symbol)) {
+                Emit(static_cast<Value>(prefix.leftOperand));
+                ParseExpression(FindOperator("**")->precedence);
+                Emit(FindOperator(prefix.binary));
+                return;
+            }
+        }
+        if (Accept('(')) {
+            ParseEnclosed(')');
+            return;
+        }
+        const std::string_view word = m_rest.substr(0, MeasureWord(m_rest));
+        const Step step = Translate(word);
+        m_rest.remove_prefix(word.size());
+        if (std::holds_alternative<const SFunction*>(step)) {
+            Expect('(');
+            ParseEnclosed(')');
+        }
+        Emit(step);
+    }
+
+    void ParseEnclosed(char closer) {
+        ParseExpression(kAnyPrecedence);
+        Expect(closer);
+    }
+
+    Step Translate(std::string_view word) const {
+        if (const auto variable = m_variables.find(word); variable != m_variables.end() && !word.empty()) {
+            return variable->second;
+        }
+        if (const SFunction* function = FindFunction(word)) {
+            return function;
+        }
+        for (const auto& [name, value] : kConstants) {
+            if (name == word) {
+                return CNumber(value).As<Value>();
+            }
+        }
+        const std::optional<Value> number = Parse<Value>(word);
+        if (!number || !std::isfinite(*number)) {
+            Fail(word.empty() ? "no operand" : "an unknown name or a bad number");
+        }
+        return *number;
+    }
+
+    /// Runs one branch or the other, by the value on the stack.
+    template <class IfTrue, class IfFalse>
+    void EmitChoice(IfTrue emitIfTrue, IfFalse emitIfFalse) {
+        std::vector<Step>& steps = m_formula.m_steps;
+        const std::size_t test = Emit(SJump{});
+        emitIfTrue();
+        const std::size_t exit = Emit(SJump{});
+        steps[test] = SJump{steps.size(), true};
+        emitIfFalse();
+        steps[exit] = SJump{steps.size(), false};
+    }
+
+    std::size_t Emit(const Step& step) {
+        m_formula.m_steps.push_back(step);
+        return m_formula.m_steps.size() - 1;
+    }
+
+    std::string_view Peek() {
+        m_rest.remove_prefix(std::min(m_rest.find_first_not_of(kWhiteSpace), m_rest.size()));
+        return m_rest;
+    }
+
+    bool Accept(char symbol) {
+        const bool found = Peek().starts_with(symbol);
+        m_rest.remove_prefix(found ? 1 : 0);
+        return found;
+    }
+
+    void Expect(char symbol) {
+        if (!Accept(symbol)) {
+            Fail(std::string("no \"") + symbol + '"');
+        }
+    }
+
+    [[noreturn]] void Fail(std::string_view problem) const {
+        Throw(Error::kFormulaSyntax, m_formula.m_nodeName, problem, m_text.size() - m_rest.size() + 1);
+    }
+
+    CFormula& m_formula;
+    std::string_view m_text;
+    std::string_view m_rest;
+    const Variables& m_variables;
+    int m_nesting = 0;
+};
+
+template <class Value>
+CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const Variables& variables)
+    : m_nodeName(std::move(nodeName)) {
+    CParser(*this, text, variables).ParseAll();
+}
+
+template <class Value>
+template <class Operation, class... Operands>
+Value CFormula<Value>::Apply(const Operation& operation, Operands... operands) const {
+    const bool onFloats =
+        std::is_same_v<Value, double> ? operation.onFloats != nullptr : operation.onIntegers == nullptr;
+    if (onFloats) {
+        if (const double result = operation.onFloats(CNumber(operands).As<double>()...); std::isfinite(result)) {
+            return CNumber(result).As<Value>();
+        }
+    } else if (const std::optional<std::int64_t> result =
+                   operation.onIntegers(CNumber(operands).As<std::int64_t>()...)) {
+        return CNumber(*result).As<Value>();
+    }
+    Throw(Error::kNoResult, m_nodeName, operation.symbol);
+}
+
+template <class Value>
+Value CFormula<Value>::Evaluate() const {
+    Value stack[kMaxNesting];
+    std::size_t size = 0;
+    for (std::size_t next = 0; next < m_steps.size();) {
+        const Step& step = m_steps[next++];
+        if (const auto* constant = std::get_if<Value>(&step)) {
+            stack[size++] = *constant;
+        } else if (const auto* variable = std::get_if<const CNumberNode*>(&step)) {
+            stack[size++] = (*variable)->Read().template As<Value>();
+        } else if (const auto* binary = std::get_if<const SOperator*>(&step)) {
+            const Value right = stack[--size];
+            if (right == 0 && ((*binary)->symbol == "/" || (*binary)->symbol == "%")) {
+                Throw(Error::kDivisionByZero, m_nodeName);
+            }
+            stack[size - 1] = Apply(**binary, stack[size - 1], right);
+        } else if (const auto* function = std::get_if<const SFunction*>(&step)) {
+            stack[size - 1] = Apply(**function, stack[size - 1]);
+        } else if (const auto& jump = std::get<SJump>(step); !jump.ifZero || stack[--size] == 0) {
+            next = jump.target;
+        }
+    }
+    return stack[0];
+}
+
+template class CFormula<std::int64_t>;
+template class CFormula<double>;
+
+}  // namespace GenApi

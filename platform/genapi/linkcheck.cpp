@@ -1,0 +1,34 @@
+#include "linkcheck.h"
+
+#include <algorithm>
+
+#include "nodes/node.h"
+
+namespace GenApi {
+
+void CLinkCheck::Add(const CNode& node, std::vector<const CNode*> dependencies) {
+    m_visits[&node].dependencies = std::move(dependencies);
+}
+
+int CLinkCheck::MeasureChain(const CNode& node, int linksBefore) {
+    SVisit& visit = m_visits.at(&node);
+    if (linksBefore + std::max(visit.chainLength, 0) > kMaxChainLength) {
+        Throw(Error::kLinksTooDeep, node.GetName(), kMaxChainLength);
+    }
+    if (visit.chainLength >= 0) {
+        return visit.chainLength;
+    }
+    visit.isOnPath = true;
+    int length = 0;
+    for (const CNode* dependency : visit.dependencies) {
+        if (m_visits.at(dependency).isOnPath) {
+            Throw(Error::kCircularLink, node.GetName(), dependency->GetName());
+        }
+        length = std::max(length, 1 + MeasureChain(*dependency, linksBefore + 1));
+    }
+    visit.isOnPath = false;
+    visit.chainLength = length;
+    return length;
+}
+
+}  // namespace GenApi

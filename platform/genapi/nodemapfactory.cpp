@@ -1,0 +1,153 @@
+#include <kavrel/genapi/nodemapfactory.h>
+
+#include "element.h"
+#include "linkcheck.h"
+#include "nodemap.h"
+#include "nodes/enumeration.h"
+#include "nodes/registers.h"
+#include "nodes/simplenodes.h"
+
+namespace GenApi {
+namespace {
+
+using MakeNode = std::unique_ptr<CNode> (*)(SMapState&, const gcstring& name);
+
+template <class Node>
+std::unique_ptr<CNode> Make(SMapState& state, const gcstring& name) {
+    return std::make_unique<Node>(state, name);
+}
+
+constexpr std::pair<std::string_view, MakeNode> kNodeKinds[] = {
+    {"Category", Make<CCategoryNode>},
+    {"Integer", Make<CValueNode<std::int64_t>>},
+    {"Float", Make<CValueNode<double>>},
+    {"Boolean", Make<CBooleanNode>},
+    {"String", Make<CStringNode>},
+    {"Command", Make<CCommandNode>},
+    {"Enumeration", Make<CEnumerationNode>},
+    {"IntSwissKnife", Make<CFormulaNode<std::int64_t>>},
+    {"SwissKnife", Make<CFormulaNode<double>>},
+    {"IntReg", Make<CRegisterNode>},
+    {"Port", Make<CPortNode>},
+};
+
+/// Makes all nodes first, so that a link can point forward, and then has each load itself.
+class CMapBuilder {
+public:
+    CMapBuilder(std::string_view text, const SLoadOptions& options) : m_text(text), m_options(options) {}
+
+    std::unique_ptr<CNodeMap> Build(const gcstring& deviceName) {
+        const pugi::xml_node root = ParseDocument();
+        m_map = std::make_unique<CNodeMap>(deviceName, root.attribute("VendorName").value(),
+                                           root.attribute("ModelName").value());
+        for (const pugi::xml_node child : root.children()) {
+            if (child.type() == pugi::node_element) {
+                AddNodesOf(child);
+            }
+        }
+        LoadNodes();
+        return std::move(m_map);
+    }
+
+private:
+    pugi::xml_node ParseDocument() {
+        const pugi::xml_parse_result result = m_document.load_buffer(
+            m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
+        if (result.status == pugi::status_out_of_memory) {
+            Throw(Error::kOutOfMemory);
+        }
+        if (!result) {
+            Throw(Error::kMalformedXml, GetLine(result.offset), result.description());
+        }
+        const pugi::xml_node root = m_document.document_element();
+        if (std::string_view(root.name()) != "RegisterDescription") {
+            Throw(Error::kWrongRoot, root.name());
+        }
+        return root;
+    }
+
+    void AddNodesOf(pugi::xml_node xml) {
+        const std::string_view kind = xml.name();
+        if (kind == "StructReg") {
+            for (const pugi::xml_node entry : xml.children("StructEntry")) {
+                AddNode(entry, Make<CRegisterNode>, GetName(entry));
+            }
+            return;
+        }
+        const MakeNode make = GetMaker(xml);
+        AddNode(xml, make, GetName(xml));
+        if (kind == "Enumeration") {
+            for (const pugi::xml_node entry : xml.children("EnumEntry")) {
+                AddNode(entry, Make<CEnumEntryNode>, CEnumEntryNode::MakeName(GetName(xml), GetName(entry)));
+            }
+        }
+    }
+
+    void AddNode(pugi::xml_node xml, MakeNode make, const gcstring& name) {
+        m_nodes.emplace_back(&m_map->Add(make(m_map->GetState(), name)), xml);
+    }
+
+    void LoadNodes() {
+        CLinkCheck links;
+        for (const auto& [node, xml] : m_nodes) {
+            CElement element(xml, *node, *m_map, m_options);
+            node->Load(element);
+            element.CheckAllTaken();
+            links.Add(*node, element.GetDependencies());
+        }
+        for (const auto& [node, xml] : m_nodes) {
+            links.Check(*node);
+        }
+    }
+
+    MakeNode GetMaker(pugi::xml_node xml) const {
+        for (const auto& [kind, make] : kNodeKinds) {
+            if (kind == xml.name()) {
+                return make;
+            }
+        }
+        Throw(Error::kUnknownKind, xml.name(), GetLine(xml.offset_debug()));
+    }
+
+    const char* GetName(pugi::xml_node xml) const {
+        const char* name = xml.attribute("Name").value();
+        if (*name == '\0') {
+            Throw(Error::kUnnamedNode, xml.name(), GetLine(xml.offset_debug()));
+        }
+        return name;
+    }
+
+    std::ptrdiff_t GetLine(std::ptrdiff_t offset) const {
+        const std::string_view before = m_text.substr(0, offset);
+        return 1 + std::count(before.begin(), before.end(), '\n');
+    }
+
+    std::string_view m_text;
+    SLoadOptions m_options;
+    pugi::xml_document m_document;
+    std::unique_ptr<CNodeMap> m_map;
+    std::vector<std::pair<CNode*, pugi::xml_node>> m_nodes;
+};
+
+}  // namespace
+
+CNodeMapFactory::CNodeMapFactory(EContentType_t contentType, const void* data, std::size_t size,
+                                 ECacheUsage_t cacheUsage, bool suppressStrings)
+    : m_cacheUsage(cacheUsage), m_suppressStrings(suppressStrings) {
+    if (contentType != ContentType_Xml || data == nullptr) {
+        Throw(Error::kNoDescription);
+    }
+    m_text.assign(static_cast<const char*>(data), size);
+}
+
+INodeMap* CNodeMapFactory::CreateNodeMap(const gcstring& deviceName, bool releaseData) {
+    const SLoadOptions options{.cacheRegisters = m_cacheUsage != CacheUsage_Ignore,
+                               .keepDisplayTexts = !m_suppressStrings};
+    std::unique_ptr<CNodeMap> map = CMapBuilder(m_text, options).Build(deviceName);
+    if (releaseData) {
+        std::string().swap(m_text);
+    }
+    return map.release();
+}
+
+}  // namespace GenApi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "nodes/node.h"
+
+namespace GenApi {
+
+class CEnumEntryNode final : public CNode, public IEnumEntry {
+public:
+    using CNode::CNode;
+
+    /// The name of an entry's node. Its symbolic name alone could be that of another node.
+    static std::string MakeName(std::string_view enumeration, std::string_view symbolic);
+
+    void Load(CElement& element) override;
+    std::int64_t GetValue() const override { return m_value; }
+    gcstring GetSymbolic() const override { return m_symbolic; }
+
+private:
+    std::int64_t m_value = 0;
+    gcstring m_symbolic;
+};
+
+class CEnumerationNode final : public CNumberNode, public IEnumeration {
+public:
+    using CNumberNode::CNumberNode;
+
+    void Load(CElement& element) override;
+
+    std::int64_t GetIntValue(bool verify, bool ignoreCache) const override;
+    void SetIntValue(std::int64_t value, bool verify) override;
+    gcstring ToString(bool verify, bool ignoreCache) const override;
+    void FromString(const gcstring& text, bool verify) override;
+    void GetEntries(NodeList_t& entries) const override { entries.assign(m_entries.begin(), m_entries.end()); }
+    IEnumEntry* GetEntryByName(const gcstring& symbolic) const override;
+
+private:
+    EAccessMode OwnAccess() const override { return m_value.Access(); }
+    CNumber Fetch() const override { return m_value.Read().As<std::int64_t>(); }
+    void Store(CNumber value, bool verify) override;
+
+    /// Entries may share a value; an available one is then preferred.
+    const CEnumEntryNode& GetEntry(std::int64_t value, bool mustBeAvailable) const;
+
+    CSource m_value;
+    std::vector<CEnumEntryNode*> m_entries;
+};
+
+}  // namespace GenApi

@@ -1,0 +1,125 @@
+// The bases of all nodes.
+//
+// The functions of the public interfaces open a CCall. The others are for use within one, by the nodes among
+// themselves.
+#pragma once
+
+#include <kavrel/genapi/interfaces.h>
+
+#include "errors.h"
+#include "mapstate.h"
+#include "number.h"
+
+namespace GenApi {
+
+class CElement;
+class CNumberNode;
+
+/// What both modes allow.
+EAccessMode Restrict(EAccessMode a, EAccessMode b);
+
+class CNode : public virtual INode {
+public:
+    CNode(SMapState& state, gcstring name) : m_state(state), m_name(std::move(name)) {}
+
+    /// Takes properties and links from the description. All nodes exist by then, but may not be loaded yet.
+    virtual void Load(CElement& element);
+    EAccessMode Access() const;
+
+    EAccessMode GetAccessMode() const override;
+    gcstring GetName() const override { return m_name; }
+    bool IsStreamable() const override { return m_streamable; }
+    void GetSelectedFeatures(NodeList_t& features) const override { features = m_selected; }
+    gcstring GetDisplayName() const override { return m_displayName.empty() ? m_name : m_displayName; }
+    gcstring GetToolTip() const override { return m_toolTip; }
+    gcstring GetDescription() const override { return m_description; }
+    EVisibility GetVisibility() const override { return m_visibility; }
+    ENameSpace GetNameSpace() const override { return m_nameSpace; }
+    std::int64_t GetPollingTime() const override { return m_pollingTime; }
+
+protected:
+    /// What the node's kind and the source of its value allow, before conditions and the imposed mode.
+    virtual EAccessMode OwnAccess() const { return RO; }
+    void RequireReadable() const;
+    void RequireWritable() const;
+
+    template <class Value>
+    Value ParseOrThrow(const gcstring& text) const {
+        if (const std::optional<Value> value = Parse<Value>(text)) {
+            return *value;
+        }
+        Throw(Error::kBadText, m_name, text);
+    }
+
+    SMapState& m_state;
+    const gcstring m_name;
+
+private:
+    EAccessMode ComputeAccess() const;
+
+    gcstring m_displayName;
+    gcstring m_toolTip;
+    gcstring m_description;
+    EVisibility m_visibility = Beginner;
+    ENameSpace m_nameSpace = Custom;
+    std::int64_t m_pollingTime = -1;
+    bool m_streamable = false;
+    NodeList_t m_selected;
+
+    EAccessMode m_imposedAccess = RW;
+    const CNumberNode* m_isImplemented = nullptr;
+    const CNumberNode* m_isAvailable = nullptr;
+    const CNumberNode* m_isLocked = nullptr;
+    CMemo<EAccessMode> m_access;
+};
+
+enum ELimit { Limit_Min, Limit_Max, Limit_Inc };
+
+/// A node that others can link to for a number.
+class CNumberNode : public CNode {
+public:
+    using CNode::CNode;
+
+    CNumber Read() const {
+        RequireReadable();
+        return Fetch();
+    }
+    void Write(CNumber value, bool verify) {
+        RequireWritable();
+        Store(value, verify);
+    }
+    /// Nothing if the node has no such limit.
+    virtual std::optional<CNumber> FindLimit(ELimit /*limit*/) const { return std::nullopt; }
+
+protected:
+    virtual CNumber Fetch() const = 0;
+    /// Never reached in a node that is read-only by its kind.
+    virtual void Store(CNumber /*value*/, bool /*verify*/) {}
+};
+
+/// A number that a node either holds itself, as by <Value>, or has from another node, as by <pValue>.
+class CSource {
+public:
+    CSource() = default;
+    explicit CSource(CNumber literal) : m_literal(literal) {}
+    explicit CSource(CNumberNode* node) : m_node(node) {}
+
+    EAccessMode Access() const { return m_node != nullptr ? m_node->Access() : RW; }
+    CNumber Read() const { return m_node != nullptr ? m_node->Read() : m_literal; }
+    std::optional<CNumber> FindLimit(ELimit limit) const {
+        return m_node != nullptr ? m_node->FindLimit(limit) : std::nullopt;
+    }
+    void Write(CNumber value, bool verify) {
+        if (m_node != nullptr) {
+            m_node->Write(value, verify);
+        } else {
+            m_literal = value;
+        }
+    }
+
+private:
+    CNumber m_literal;
+    CNumberNode* m_node = nullptr;
+};
+
+}  // namespace GenApi

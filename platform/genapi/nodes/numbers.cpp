@@ -1,0 +1,111 @@
+#include "nodes/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "element.h"
+
+namespace GenApi {
+
+template <class Value>
+void CNumericFeature<Value>::Load(CElement& element) {
+    CNumberNode::Load(element);
+    m_unit = element.FindText("Unit").value_or("");
+}
+
+template <class Value>
+Value CNumericFeature<Value>::GetValue(bool verify, bool ignoreCache) const {
+    const CCall call(m_state, ignoreCache);
+    const auto value = Read().template As<Value>();
+    if (verify) {
+        CheckLimits(value);
+    }
+    return value;
+}
+
+template <class Value>
+void CNumericFeature<Value>::SetValue(Value value, bool verify) {
+    if (!std::isfinite(value)) {
+        Throw(Error::kNotFinite, m_name);
+    }
+    const CWriteCall call(m_state);
+    Write(value, verify);
+}
+
+template <class Value>
+void CNumericFeature<Value>::CheckLimits(Value value) const {
+    const Value min = ReadLimit(Limit_Min);
+    const Value max = ReadLimit(Limit_Max);
+    if (value < min || value > max) {
+        Throw(Error::kOutsideLimits, m_name, min, max, value);
+    }
+    if constexpr (std::is_integral_v<Value>) {
+        const Value increment = ReadLimit(Limit_Inc);
+        const std::uint64_t distance = static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(min);
+        if (increment > 1 && distance % increment != 0) {
+            Throw(Error::kOffIncrement, m_name, min, increment, value);
+        }
+    }
+}
+
+template <class Value>
+Value CNumericFeature<Value>::GetLimit(ELimit limit) const {
+    const CCall call(m_state);
+    return ReadLimit(limit);
+}
+
+template <class Value>
+Value CNumericFeature<Value>::ReadLimit(ELimit limit) const {
+    constexpr Value kDefaults[] = {std::numeric_limits<Value>::lowest(), std::numeric_limits<Value>::max(),
+                                   std::is_integral_v<Value> ? 1 : 0};
+    return FindLimit(limit).value_or(kDefaults[limit]).template As<Value>();
+}
+
+template <class Value>
+void CValueNode<Value>::Load(CElement& element) {
+    CNumericFeature<Value>::Load(element);
+    m_value = element.GetSource<Value>("Value");
+    m_limits = {element.FindSource<Value>("Min"), element.FindSource<Value>("Max"), element.FindSource<Value>("Inc")};
+}
+
+template <class Value>
+std::optional<CNumber> CValueNode<Value>::FindLimit(ELimit limit) const {
+    const std::optional<CSource>& own = m_limits[limit];
+    return own ? own->Read() : m_value.FindLimit(limit);
+}
+
+template <class Value>
+void CValueNode<Value>::Store(CNumber value, bool verify) {
+    if (verify) {
+        this->CheckLimits(value.As<Value>());
+    }
+    m_value.Write(value.As<Value>(), verify);
+}
+
+template <class Value>
+void CFormulaNode<Value>::Load(CElement& element) {
+    CNumericFeature<Value>::Load(element);
+    m_variables = element.GetVariables();
+    m_formula = CFormula<Value>(this->m_name.str(), element.GetText("Formula"), m_variables);
+}
+
+template <class Value>
+EAccessMode CFormulaNode<Value>::OwnAccess() const {
+    const auto isReadable = [](const auto& variable) { return IsReadable(variable.second->Access()); };
+    return std::all_of(m_variables.begin(), m_variables.end(), isReadable) ? RO : NA;
+}
+
+template <class Value>
+CNumber CFormulaNode<Value>::Fetch() const {
+    return m_result.Get(this->m_state.call, [this] { return m_formula.Evaluate(); });
+}
+
+template class CNumericFeature<std::int64_t>;
+template class CNumericFeature<double>;
+template class CValueNode<std::int64_t>;
+template class CValueNode<double>;
+template class CFormulaNode<std::int64_t>;
+template class CFormulaNode<double>;
+
+}  // namespace GenApi

@@ -1,0 +1,74 @@
+#include "nodes/simplenodes.h"
+
+#include "element.h"
+
+namespace GenApi {
+
+void CCategoryNode::Load(CElement& element) {
+    CNode::Load(element);
+    m_features = element.GetLinks("pFeature");
+}
+
+void CBooleanNode::Load(CElement& element) {
+    CNumberNode::Load(element);
+    m_onValue = element.Find<std::int64_t>("OnValue").value_or(1);
+    m_offValue = element.Find<std::int64_t>("OffValue").value_or(0);
+    auto* source = element.FindLink<CNumberNode>("pValue");
+    m_value = source != nullptr ? CSource(source) : CSource(element.Get<bool>("Value") ? m_onValue : m_offValue);
+}
+
+bool CBooleanNode::GetValue(bool /*verify*/, bool ignoreCache) const {
+    const CCall call(m_state, ignoreCache);
+    return Read().As<std::int64_t>() != 0;
+}
+
+void CBooleanNode::SetValue(bool value, bool verify) {
+    const CWriteCall call(m_state);
+    Write(std::int64_t{value}, verify);
+}
+
+CNumber CBooleanNode::Fetch() const {
+    return std::int64_t{m_value.Read().As<std::int64_t>() != m_offValue};
+}
+
+void CBooleanNode::Store(CNumber value, bool verify) {
+    m_value.Write(value.As<double>() != 0 ? m_onValue : m_offValue, verify);
+}
+
+void CStringNode::Load(CElement& element) {
+    CNode::Load(element);
+    m_source = element.FindLink<CStringNode>("pValue");
+    if (m_source == nullptr) {
+        m_value = element.GetText("Value");
+    }
+}
+
+gcstring CStringNode::GetValue(bool verify, bool ignoreCache) const {
+    const CCall call(m_state, ignoreCache);
+    RequireReadable();
+    return m_source != nullptr ? m_source->GetValue(verify, ignoreCache) : m_value;
+}
+
+void CStringNode::SetValue(const gcstring& value, bool verify) {
+    const CWriteCall call(m_state);
+    RequireWritable();
+    if (m_source != nullptr) {
+        m_source->SetValue(value, verify);
+    } else {
+        m_value = value;
+    }
+}
+
+void CCommandNode::Load(CElement& element) {
+    CNode::Load(element);
+    m_target = element.GetSource<std::int64_t>("Value");
+    m_commandValue = element.GetSource<std::int64_t>("CommandValue");
+}
+
+void CCommandNode::Execute(bool verify) {
+    const CWriteCall call(m_state);
+    RequireWritable();
+    m_target.Write(m_commandValue.Read(), verify);
+}
+
+}  // namespace GenApi

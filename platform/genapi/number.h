@@ -1,0 +1,55 @@
+// Numbers as they pass between nodes, and their text. Nothing here depends on the locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace GenApi {
+
+/// The nearest integer, or the end of the range. The value must be finite.
+std::int64_t RoundToInteger(double value);
+
+/// An integer or a finite floating-point number, which can be read as either.
+class CNumber {
+public:
+    CNumber(std::int64_t value = 0) : m_integer(value), m_isFloat(false) {}
+    CNumber(double value) : m_float(value), m_isFloat(true) {}
+
+    template <class Value>
+    Value As() const {
+        if constexpr (std::is_same_v<Value, double>) {
+            return m_isFloat ? m_float : static_cast<double>(m_integer);
+        } else {
+            return m_isFloat ? RoundToInteger(m_float) : m_integer;
+        }
+    }
+
+private:
+    union {
+        std::int64_t m_integer;
+        double m_float;
+    };
+    bool m_isFloat;
+};
+
+/// Nothing unless the whole text, but for white space around it, is a value. An integer is decimal, or 64 bits in
+/// hexadecimal behind "0x". A truth value is 1, 0, true or false.
+template <class Value>
+std::optional<Value> Parse(std::string_view text);
+template <>
+std::optional<std::int64_t> Parse(std::string_view text);
+template <>
+std::optional<double> Parse(std::string_view text);
+template <>
+std::optional<bool> Parse(std::string_view text);
+
+/// The shortest text that parses to exactly this value.
+std::string Format(double value);
+std::string Format(std::int64_t value);
+
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+
+}  // namespace GenApi

@@ -1,0 +1,31 @@
+// The operators and functions that a formula may use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace GenApi {
+
+struct SOperator {
+    std::string_view symbol;
+    /// Higher binds more tightly.
+    int precedence;
+    /// Nothing if the result overflows or is undefined. A divisor must not be zero.
+    std::optional<std::int64_t> (*onIntegers)(std::int64_t, std::int64_t);
+    /// Null if the operator works on the bits of integers only.
+    double (*onFloats)(double, double);
+};
+
+struct SFunction {
+    std::string_view symbol;
+    /// Null if the result is that for a float, rounded.
+    std::optional<std::int64_t> (*onIntegers)(std::int64_t);
+    double (*onFloats)(double);
+};
+
+/// The longest binary operator with which the text begins, or null.
+const SOperator* FindOperator(std::string_view text);
+const SFunction* FindFunction(std::string_view name);
+
+}  // namespace GenApi
