@@ -17,5 +17,7 @@
 
 #include <kavrel/win/gdi.h>
 
+#include <kavrel/imageformatconverter.h>
+#include <kavrel/kavrelbitmapimage.h>
 #include <kavrel/kavrelimage.h>
 #include <kavrel/pixeltype.h>

@@ -59,6 +59,18 @@ constexpr InvalidArgumentError kAoiOutsideImage{
 constexpr InvalidArgumentError kAoiStartNotByteAligned{"kavrelimageimpl", 495,
                                                        "Cannot create AOI. The x-coordinate must be byte aligned."};
 
+constexpr AccessError kBitmapWithPadding{"kavrelbitmapimage", 140,
+                                         "Reset with padding is not supported by CKavrelBitmapImage. Check "
+                                         "IsAdditionalPaddingSupported() before calling this method."};
+constexpr RuntimeError kBitmapNotDeleted{"kavrelbitmapimageimpl", 57, "DeleteObject on bitmap handle failed."};
+constexpr InvalidArgumentError kBitmapFromNullBuffer{"kavrelbitmapimageimpl", 135, kNullBufferText};
+constexpr InvalidArgumentError kBitmapFromSmallBuffer{"kavrelbitmapimageimpl", 144, kBufferTooSmallText};
+constexpr InvalidArgumentError kBitmapPixelType{"kavrelbitmapimageimpl", 230,
+                                                "CKavrelBitmapImage does not support the given pixel type %d."};
+constexpr RuntimeError kBitmapShared{
+    "kavrelbitmapimageimpl", 325,
+    "Cannot detach bitmap from CKavrelBitmapImage object. The bitmap is referenced by more than one image objects."};
+
 constexpr RuntimeError kDibSectionFailed{"dibsection", 190, "CreateDIBSection failed. Last error is %d."};
 
 }  // namespace Kavrel::CoreError

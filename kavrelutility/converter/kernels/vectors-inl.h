@@ -1,4 +1,4 @@
-// The vector types of the kernels, and loads and stores at any address.
+// The vector types of the kernels, and the small operations that they share.
 
 #if defined(KAVREL_KERNELS_VECTORS_INL_H) == defined(HWY_TARGET_TOGGLE)
 #ifdef KAVREL_KERNELS_VECTORS_INL_H
@@ -42,9 +42,47 @@ HWY_INLINE void StoreSamples(V samples, std::uint8_t* to) {
     hn::StoreU(hn::BitCast(kBytes, samples), kBytes, to);
 }
 
+/// Every lane gets the low 16 bits of the value.
 HWY_INLINE Words Splat(unsigned value) {
     return hn::Set(kWords, static_cast<std::uint16_t>(value));
 }
+
+HWY_INLINE SignedWords Signed(Words words) {
+    return hn::BitCast(kSignedWords, words);
+}
+
+HWY_INLINE Words Unsigned(SignedWords words) {
+    return hn::BitCast(kWords, words);
+}
+
+// Arithmetic on bytes splits them into the even and the odd ones, which needs no shuffle.
+
+HWY_INLINE Words EvenBytes(Bytes bytes) {
+    return hn::BitCast(kWords, bytes) & Splat(0xFF);
+}
+
+HWY_INLINE Words OddBytes(Bytes bytes) {
+    return hn::ShiftRight<8>(hn::BitCast(kWords, bytes));
+}
+
+/// The reverse. Each word must hold 0 to 255.
+HWY_INLINE Bytes JoinBytes(Words even, Words odd) {
+    return hn::BitCast(kBytes, even | hn::ShiftLeft<8>(odd));
+}
+
+/// The high byte of each word of two vectors, in order.
+HWY_INLINE Bytes HighBytes(Words first, Words second) {
+    return hn::ConcatOdd(kBytes, hn::BitCast(kBytes, second), hn::BitCast(kBytes, first));
+}
+
+/// A vector of pixels. One channel is grey; three are red, green and blue, or Y, Cb and Cr; a fourth is alpha.
+template <class Sample, std::size_t Channels>
+struct SPixels {
+    Vector<Sample> channel[Channels];
+
+    /// Grey stands for each of the three colours.
+    HWY_INLINE Vector<Sample> Colour(std::size_t index) const { return channel[Channels == 1 ? 0 : index]; }
+};
 
 }  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();

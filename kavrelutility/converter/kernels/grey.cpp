@@ -1,0 +1,46 @@
+// Grey lines.
+
+#include "converter/kernels/linekernel.h"
+
+#include "converter/kernels/targets.h"
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "converter/kernels/grey.cpp"
+#include <hwy/foreach_target.h>
+
+#include "converter/kernels/join-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
+namespace {
+
+template <class SampleType>
+struct SGreySource {
+    using Sample = SampleType;
+    static constexpr SLineShape kShape{1, sizeof(Sample)};
+
+    static HWY_INLINE SPixels<Sample, 1> Load(const SLineJob& job, std::size_t x) {
+        return {{LoadSamples<Sample>(job.in[0] + x * sizeof(Sample))}};
+    }
+};
+
+}  // namespace
+
+LineKernel* SelectGreyKernel(unsigned sampleBytes, ESink sink) {
+    return sampleBytes == 1 ? SelectSink<SGreySource<std::uint8_t>>(sink)
+                            : SelectSink<SGreySource<std::uint16_t>>(sink);
+}
+
+}  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Kavrel::ConverterImpl {
+
+HWY_EXPORT(SelectGreyKernel);
+
+LineKernel* SelectGreyKernel(unsigned sampleBytes, ESink sink) {
+    return HWY_DYNAMIC_DISPATCH(SelectGreyKernel)(sampleBytes, sink);
+}
+
+}  // namespace Kavrel::ConverterImpl
+#endif

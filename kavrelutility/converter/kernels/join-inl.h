@@ -1,0 +1,110 @@
+// Joins a source to a sink. Both name their `Sample` type and their `kShape`. A source's `Load(job, x)` gives a vector
+// of pixels from column x on.
+
+#if defined(KAVREL_KERNELS_JOIN_INL_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef KAVREL_KERNELS_JOIN_INL_H
+#undef KAVREL_KERNELS_JOIN_INL_H
+#else
+#define KAVREL_KERNELS_JOIN_INL_H
+#endif
+
+#include "converter/kernels/sinks-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
+
+/// The pixels of a step: one vector of bytes, or two of words.
+constexpr std::size_t kStep = kVectorBytes;
+static_assert(kStep <= kMaxStep);
+
+template <std::size_t Channels>
+HWY_INLINE SPixels<std::uint16_t, Channels> Shift(SPixels<std::uint16_t, Channels> pixels, Words factor) {
+    for (Words& channel : pixels.channel) {
+        channel = channel * factor;
+    }
+    return pixels;
+}
+
+template <std::size_t Channels>
+HWY_INLINE SPixels<std::uint8_t, Channels> Narrow(const SPixels<std::uint16_t, Channels>& first,
+                                                  const SPixels<std::uint16_t, Channels>& second) {
+    SPixels<std::uint8_t, Channels> pixels;
+    for (std::size_t i = 0; i < Channels; ++i) {
+        pixels.channel[i] = HighBytes(first.channel[i], second.channel[i]);
+    }
+    return pixels;
+}
+
+template <std::size_t Half, std::size_t Channels>
+HWY_INLINE SPixels<std::uint16_t, Channels> Widen(const SPixels<std::uint8_t, Channels>& bytes) {
+    constexpr hn::Half<Tag<std::uint8_t>> kHalf;
+    SPixels<std::uint16_t, Channels> pixels;
+    for (std::size_t i = 0; i < Channels; ++i) {
+        const Bytes all = bytes.channel[i];
+        pixels.channel[i] = hn::PromoteTo(kWords, Half == 0 ? hn::LowerHalf(kHalf, all) : hn::UpperHalf(kHalf, all));
+    }
+    return pixels;
+}
+
+/// `factor` is two to the power of the job's left shift.
+template <class Source, class Sink>
+HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
+    constexpr bool kFromBytes = sizeof(typename Source::Sample) == 1;
+    constexpr bool kToBytes = sizeof(typename Sink::Sample) == 1;
+    const std::size_t middle = x + kVectorWords;
+
+    if constexpr (kFromBytes && kToBytes) {
+        Sink::Store(Source::Load(job, x), job.out, x);
+    } else if constexpr (kFromBytes) {
+        const auto pixels = Source::Load(job, x);
+        Sink::Store(Shift(Widen<0>(pixels), factor), job.out, x);
+        Sink::Store(Shift(Widen<1>(pixels), factor), job.out, middle);
+    } else if constexpr (kToBytes) {
+        Sink::Store(Narrow(Shift(Source::Load(job, x), factor), Shift(Source::Load(job, middle), factor)), job.out, x);
+    } else {
+        Sink::Store(Shift(Source::Load(job, x), factor), job.out, x);
+        Sink::Store(Shift(Source::Load(job, middle), factor), job.out, middle);
+    }
+}
+
+template <class Source, class Sink>
+void ConvertLine(const SLineJob& sharedJob) {
+    if (sharedJob.width < kStep) {
+        ConvertShortLine(ConvertLine<Source, Sink>, sharedJob, Source::kShape, Sink::kShape, kStep);
+        return;
+    }
+    // A store of bytes could change anything that others can reach. A copy stays in registers.
+    const SLineJob job = sharedJob;
+    const Words factor = Splat(1U << job.leftShift);
+
+    // The last step ends with the line, and so does some pixels of the one before it again.
+    const std::size_t last = job.width - kStep;
+    for (std::size_t x = 0; x < job.width; x += kStep) {
+        ConvertStep<Source, Sink>(job, HWY_MIN(x, last), factor);
+    }
+}
+
+/// The kernels of a source, as a table by sink.
+template <class Source>
+LineKernel* SelectSink(ESink sink) {
+    using std::uint16_t, std::uint8_t;
+    switch (sink) {
+    // clang-format off
+    case ESink::Mono8:    return ConvertLine<Source, SMonoSink<uint8_t>>;
+    case ESink::Mono16:   return ConvertLine<Source, SMonoSink<uint16_t>>;
+    case ESink::Rgb8:     return ConvertLine<Source, SInterleavedSink<uint8_t, EOrder::Rgb>>;
+    case ESink::Bgr8:     return ConvertLine<Source, SInterleavedSink<uint8_t, EOrder::Bgr>>;
+    case ESink::Bgra8:    return ConvertLine<Source, SBgraSink>;
+    case ESink::Rgb16:    return ConvertLine<Source, SInterleavedSink<uint16_t, EOrder::Rgb>>;
+    case ESink::Planes8:  return ConvertLine<Source, SPlanesSink<uint8_t>>;
+    case ESink::Planes16: return ConvertLine<Source, SPlanesSink<uint16_t>>;
+    case ESink::YCbCr:    return ConvertLine<Source, SYCbCrSink>;
+        // clang-format on
+    }
+    return nullptr;
+}
+
+}  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

@@ -1,0 +1,77 @@
+// The sinks: how a vector of pixels is stored. `x` counts pixels from the start of the line.
+
+#if defined(KAVREL_KERNELS_SINKS_INL_H) == defined(HWY_TARGET_TOGGLE)
+#ifdef KAVREL_KERNELS_SINKS_INL_H
+#undef KAVREL_KERNELS_SINKS_INL_H
+#else
+#define KAVREL_KERNELS_SINKS_INL_H
+#endif
+
+#include "converter/kernels/colour-inl.h"
+#include "converter/kernels/shortline.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
+
+enum class EOrder { Rgb, Bgr };
+
+template <class SampleType>
+struct SMonoSink {
+    using Sample = SampleType;
+    static constexpr SLineShape kShape{1, sizeof(Sample)};
+
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        StoreSamples(RgbToGrey(pixels), out[0] + x * sizeof(Sample));
+    }
+};
+
+template <class SampleType, EOrder Order>
+struct SInterleavedSink {
+    using Sample = SampleType;
+    static constexpr SLineShape kShape{1, 3 * sizeof(Sample)};
+
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;
+        hn::StoreInterleaved3(pixels.Colour(kFirst), pixels.Colour(1), pixels.Colour(2 - kFirst), Tag<Sample>(),
+                              reinterpret_cast<Sample*>(out[0] + x * kShape.pixelBytes));
+    }
+};
+
+struct SBgraSink {
+    using Sample = std::uint8_t;
+    static constexpr SLineShape kShape{1, 4};
+
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        const Bytes alpha = Channels == 4 ? pixels.channel[Channels - 1] : hn::Set(kBytes, 255);
+        hn::StoreInterleaved4(pixels.Colour(2), pixels.Colour(1), pixels.Colour(0), alpha, kBytes, out[0] + 4 * x);
+    }
+};
+
+template <class SampleType>
+struct SPlanesSink {
+    using Sample = SampleType;
+    static constexpr SLineShape kShape{3, sizeof(Sample)};
+
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            StoreSamples(pixels.Colour(i), out[i] + x * sizeof(Sample));
+        }
+    }
+};
+
+/// Three lines of full width. Subsampling is the writer's job.
+struct SYCbCrSink : SPlanesSink<std::uint8_t> {
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        SPlanesSink::Store(RgbToYCbCr(pixels), out, x);
+    }
+};
+
+}  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#endif

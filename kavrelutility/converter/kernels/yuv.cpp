@@ -1,0 +1,196 @@
+// YUV lines, in which two pixels share one Cb and one Cr.
+
+#include "converter/kernels/linekernel.h"
+
+#include "converter/kernels/targets.h"
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "converter/kernels/yuv.cpp"
+#include <hwy/foreach_target.h>
+
+#include "converter/kernels/join-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
+namespace {
+
+/// A lane for each pixel. `chroma` alternates between Cb and Cr.
+template <class Sample>
+struct SLumaAndChroma {
+    Vector<Sample> luma, chroma;
+};
+
+/// Luma and chroma bytes take turns in one line.
+template <std::size_t LumaByte>
+struct SPackedLayout {
+    static constexpr SLineShape kShape{1, 2};
+
+    static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytes(const SLineJob& job, std::size_t x) {
+        Bytes bytes[2];
+        hn::LoadInterleaved2(kBytes, job.in[0] + 2 * x, bytes[0], bytes[1]);
+        return {bytes[LumaByte], bytes[1 - LumaByte]};
+    }
+
+    static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
+        const Bytes bytes = LoadSamples<std::uint8_t>(job.in[0] + 2 * x);
+        const Words words[] = {EvenBytes(bytes), OddBytes(bytes)};
+        return {words[LumaByte], words[1 - LumaByte]};
+    }
+};
+
+struct SSemiPlanarLayout {
+    static constexpr SLineShape kShape{2, 1};
+
+    static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytes(const SLineJob& job, std::size_t x) {
+        return {LoadSamples<std::uint8_t>(job.in[0] + x), LoadSamples<std::uint8_t>(job.in[1] + x)};
+    }
+
+    static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
+        constexpr hn::Half<Tag<std::uint8_t>> kHalf;
+        return {hn::PromoteTo(kWords, hn::LoadU(kHalf, job.in[0] + x)),
+                hn::PromoteTo(kWords, hn::LoadU(kHalf, job.in[1] + x))};
+    }
+};
+
+// Full-range BT.601 with eight fraction bits. Each chroma term is round(coefficient * 256 * (sample - 128)).
+constexpr double kCrToRed = 1.402;
+constexpr double kCrToGreen = 0.714136286;
+constexpr double kCbToGreen = 0.344136;
+constexpr double kCbToBlue = 1.772;
+
+/// A chroma term, modulo 65536. Fifteen bits of the fraction round every sample as the coefficient itself does.
+HWY_INLINE Words ChromaTerm(Words centred, double coefficient) {
+    const auto whole = static_cast<unsigned>(coefficient * 256);
+    const auto fraction = static_cast<unsigned>((coefficient * 256 - whole) * 32768);
+    return centred * Splat(whole) + Unsigned(hn::MulFixedPoint15(Signed(centred), Signed(Splat(fraction))));
+}
+
+/// What chroma adds to one colour. That takes 17 bits, so it is kept as an amount to add and an amount to take off.
+class CColourOffset {
+public:
+    HWY_INLINE CColourOffset(Words offset, SignedWords sign)
+        : m_add(hn::AndNot(Unsigned(hn::ShiftRight<15>(sign)), offset)), m_subtract(m_add - offset) {}
+
+    HWY_INLINE Words Apply(Words lumaTimes256) const {
+        return hn::SaturatedSub(hn::SaturatedAdd(lumaTimes256, m_add), m_subtract);
+    }
+
+private:
+    Words m_add;
+    Words m_subtract;
+};
+
+struct SColourOffsets {
+    CColourOffset colour[3];
+};
+
+HWY_INLINE SColourOffsets ComputeOffsets(Words cbSamples, Words crSamples) {
+    const Words cb = cbSamples - Splat(kNeutralChroma);
+    const Words cr = crSamples - Splat(kNeutralChroma);
+    const Words half = Splat(128);
+    const Words greenFromCb = half - ChromaTerm(cb, kCbToGreen);
+    const Words greenLessCr = ChromaTerm(cr, kCrToGreen);
+    return {{{half + ChromaTerm(cr, kCrToRed), Signed(cr)},
+             {greenFromCb - greenLessCr, hn::SaturatedSub(Signed(greenFromCb), Signed(greenLessCr))},
+             {half + ChromaTerm(cb, kCbToBlue), Signed(cb)}}};
+}
+
+template <class Layout, class SampleType>
+struct SYuvSource {
+    using Sample = SampleType;
+    static constexpr SLineShape kShape = Layout::kShape;
+};
+
+template <class Layout>
+struct SLumaSource : SYuvSource<Layout, std::uint8_t> {
+    static HWY_INLINE SPixels<std::uint8_t, 1> Load(const SLineJob& job, std::size_t x) {
+        return {{Layout::LoadBytes(job, x).luma}};
+    }
+};
+
+template <class Layout>
+struct SYCbCrSource : SYuvSource<Layout, std::uint8_t> {
+    static HWY_INLINE SPixels<std::uint8_t, 3> Load(const SLineJob& job, std::size_t x) {
+        const auto [luma, chroma] = Layout::LoadBytes(job, x);
+        const Words cb = EvenBytes(chroma);
+        const Words cr = OddBytes(chroma);
+        return {{luma, JoinBytes(cb, cb), JoinBytes(cr, cr)}};
+    }
+};
+
+/// A lane of words for each pair of pixels, whose offsets serve first the even pixels and then the odd ones.
+template <class Layout>
+struct SRgb8Source : SYuvSource<Layout, std::uint8_t> {
+    static HWY_INLINE SPixels<std::uint8_t, 3> Load(const SLineJob& job, std::size_t x) {
+        const auto [luma, chroma] = Layout::LoadBytes(job, x);
+        const SColourOffsets offsets = ComputeOffsets(EvenBytes(chroma), OddBytes(chroma));
+        const Words highByte = Splat(0xFF00);
+        const Words evenLuma = hn::ShiftLeft<8>(hn::BitCast(kWords, luma));
+        const Words oddLuma = hn::BitCast(kWords, luma) & highByte;
+
+        SPixels<std::uint8_t, 3> pixels;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Words even = hn::ShiftRight<8>(offsets.colour[i].Apply(evenLuma));
+            pixels.channel[i] = hn::BitCast(kBytes, hn::OrAnd(even, offsets.colour[i].Apply(oddLuma), highByte));
+        }
+        return pixels;
+    }
+};
+
+/// The fraction bits are the low byte.
+template <class Layout>
+struct SRgb16Source : SYuvSource<Layout, std::uint16_t> {
+    static HWY_INLINE SPixels<std::uint16_t, 3> Load(const SLineJob& job, std::size_t x) {
+        const auto [luma, chroma] = Layout::LoadWords(job, x);
+        const Words swapped = hn::BitCast(kWords, hn::RotateRight<16>(hn::BitCast(Tag<std::uint32_t>(), chroma)));
+        const SColourOffsets offsets = ComputeOffsets(hn::OddEven(swapped, chroma), hn::OddEven(chroma, swapped));
+
+        SPixels<std::uint16_t, 3> pixels;
+        for (std::size_t i = 0; i < 3; ++i) {
+            pixels.channel[i] = offsets.colour[i].Apply(hn::ShiftLeft<8>(luma));
+        }
+        return pixels;
+    }
+};
+
+template <class Layout>
+LineKernel* SelectYuvSink(ESink sink) {
+    using std::uint16_t, std::uint8_t;
+    switch (sink) {
+    // clang-format off
+    case ESink::Mono8:    return ConvertLine<SLumaSource<Layout>,  SMonoSink<uint8_t>>;
+    case ESink::Mono16:   return ConvertLine<SLumaSource<Layout>,  SMonoSink<uint16_t>>;
+    case ESink::Rgb8:     return ConvertLine<SRgb8Source<Layout>,  SInterleavedSink<uint8_t, EOrder::Rgb>>;
+    case ESink::Bgr8:     return ConvertLine<SRgb8Source<Layout>,  SInterleavedSink<uint8_t, EOrder::Bgr>>;
+    case ESink::Bgra8:    return ConvertLine<SRgb8Source<Layout>,  SBgraSink>;
+    case ESink::Rgb16:    return ConvertLine<SRgb16Source<Layout>, SInterleavedSink<uint16_t, EOrder::Rgb>>;
+    case ESink::Planes8:  return ConvertLine<SRgb8Source<Layout>,  SPlanesSink<uint8_t>>;
+    case ESink::Planes16: return ConvertLine<SRgb16Source<Layout>, SPlanesSink<uint16_t>>;
+    case ESink::YCbCr:    return ConvertLine<SYCbCrSource<Layout>, SPlanesSink<uint8_t>>;
+        // clang-format on
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LineKernel* SelectYuvKernel(EYuvSource source, ESink sink) {
+    if (source == EYuvSource::SemiPlanar) {
+        return SelectYuvSink<SSemiPlanarLayout>(sink);
+    }
+    return source == EYuvSource::Uyvy ? SelectYuvSink<SPackedLayout<1>>(sink) : SelectYuvSink<SPackedLayout<0>>(sink);
+}
+
+}  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Kavrel::ConverterImpl {
+
+HWY_EXPORT(SelectYuvKernel);
+
+LineKernel* SelectYuvKernel(EYuvSource source, ESink sink) {
+    return HWY_DYNAMIC_DISPATCH(SelectYuvKernel)(source, sink);
+}
+
+}  // namespace Kavrel::ConverterImpl
+#endif

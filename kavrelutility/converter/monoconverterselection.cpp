@@ -1,0 +1,57 @@
+#include "converter/convertlines.h"
+#include "converter/pixelformatconvertermono.h"
+
+namespace Kavrel::ConverterImpl {
+namespace {
+
+/// Gives the lines of another reader as the table maps them, at the depth of the output.
+template <class Reader>
+class CMappedLineReader {
+public:
+    CMappedLineReader(const SConversionPlan& plan, const CLookupTable& table)
+        : m_plan(plan),
+          m_table(table),
+          m_reader(plan),
+          m_line(1, std::size_t{plan.pixelsPerLine} * plan.destination.type.SampleBytes()) {}
+
+    SourceLines ReadLine(std::uint32_t y) const {
+        m_table.MapLine(m_reader.ReadLine(y)[0], m_plan.source.type.SampleBytes(), m_line[0], m_plan.pixelsPerLine);
+        return {m_line[0]};
+    }
+
+private:
+    const SConversionPlan& m_plan;
+    const CLookupTable& m_table;
+    Reader m_reader;
+    CLineBuffers m_line;
+};
+
+template <class Reader>
+void ConvertGreyLines(const SConversionPlan& plan, const CLookupTable& table) {
+    const unsigned inputBytes = plan.source.type.SampleBytes();
+    SLineJob job = plan.MakeJob();
+    if (table.IsEmpty()) {
+        ConvertLines<Reader>(plan, SelectGreyKernel(inputBytes, plan.sink), job);
+    } else if (plan.destination.type.samplesPerPixel == 1) {
+        const auto mapLine = [&](const SLineJob& line) {
+            table.MapLine(line.in[0], inputBytes, line.out[0], line.width);
+        };
+        ConvertLines<Reader>(plan, mapLine, job);
+    } else {
+        job.leftShift = 0;
+        ConvertLines<CMappedLineReader<Reader>>(plan, SelectGreyKernel(plan.destination.type.SampleBytes(), plan.sink),
+                                                job, table);
+    }
+}
+
+}  // namespace
+
+void SelectAndConvertMono(const SConversionPlan& plan, const CLookupTable& table) {
+    if (plan.source.type.packing == EPacking::None) {
+        ConvertGreyLines<CLineReader>(plan, table);
+    } else {
+        ConvertGreyLines<CPackedLineReader>(plan, table);
+    }
+}
+
+}  // namespace Kavrel::ConverterImpl

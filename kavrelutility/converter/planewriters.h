@@ -1,0 +1,74 @@
+// Writers tell a kernel where a line goes, and zero whatever it does not compute: columns, padding and lines.
+#pragma once
+
+#include "converter/conversionplan.h"
+#include "converter/linebuffer.h"
+
+namespace Kavrel::ConverterImpl {
+
+/// Walks the lines of one plane, downwards or upwards.
+class CPlaneWriter {
+public:
+    CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex);
+
+    std::size_t GetPixelBytes() const { return m_pixelBytes; }
+    std::uint8_t* GetLine() const { return m_begin + (m_bottomUp ? m_lineCount - 1 - m_line : m_line) * m_stride; }
+    /// Zeroes the rest of the line and moves on.
+    void EndLine(std::size_t pixelsWritten);
+    /// Zeroes the lines that are left.
+    void FinishLines();
+
+private:
+    std::uint8_t* m_begin;
+    std::uint8_t* m_end;
+    std::size_t m_stride;
+    std::size_t m_lineCount;
+    std::size_t m_pixelBytes;
+    bool m_bottomUp;
+    std::size_t m_line = 0;
+};
+
+/// An output whose planes, one or three, all have the full size. The kernel writes straight into them.
+template <std::size_t PlaneCount>
+class CFullPlanesWriter {
+public:
+    explicit CFullPlanesWriter(const SConversionPlan& plan);
+
+    SinkLines GetLines() const;
+    /// Completes the line that the kernel has written.
+    void WriteLine();
+    void FinishPlanes();
+
+private:
+    const SConversionPlan& m_plan;
+    std::array<CPlaneWriter, PlaneCount> m_planes;
+};
+
+using CSinglePlaneWriter = CFullPlanesWriter<1>;
+using CTriplePlaneWriter = CFullPlanesWriter<3>;
+
+/// YCbCr with one chroma sample for two columns of `LinesPerChromaLine` lines. The kernel writes luma straight into its
+/// plane, and chroma of full width into buffers. A last column or line without a partner stands in for it.
+template <std::size_t LinesPerChromaLine>
+class CSubsampledWriter {
+public:
+    explicit CSubsampledWriter(const SConversionPlan& plan);
+
+    SinkLines GetLines() const;
+    void WriteLine();
+    void FinishPlanes();
+
+private:
+    std::uint8_t* GetChromaBuffer(std::size_t plane, std::size_t y) const;
+
+    const SConversionPlan& m_plan;
+    std::array<CPlaneWriter, 3> m_planes;
+    CLineBuffers m_chroma;
+    LineKernel* m_average;
+    std::size_t m_line = 0;
+};
+
+using CYCbCr422PlanarWriter = CSubsampledWriter<1>;
+using CYCbCr420PlanarWriter = CSubsampledWriter<2>;
+
+}  // namespace Kavrel::ConverterImpl
