@@ -1,0 +1,202 @@
+#include <kavrel/utility.h>
+
+#include <libyuv.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "comparison.h"
+#include "support/buffers.h"
+#include "support/pixeltypes.h"
+
+namespace Kavrel::Bench {
+namespace {
+
+constexpr int kWidth = 2448;
+constexpr int kHeight = 2048;
+constexpr int kPixels = kWidth * kHeight;
+
+CKavrelImage MakeRandomImage(EPixelType type, std::uint32_t width, std::uint32_t height) {
+    static const Test::Bytes noise = Test::RandomBytes(6 * kPixels);
+    CKavrelImage image;
+    image.CopyImage(noise.data(), noise.size(), type, width, height, 0);
+    return image;
+}
+
+/// A frame and its conversion. A peer works on the same two buffers, so that both sides meet the same caches.
+struct SJob {
+    SJob(EPixelType input, EPixelType output, std::uint32_t width = kWidth, std::uint32_t height = kHeight)
+        : source(MakeRandomImage(input, width, height)) {
+        converter.OutputPixelFormat = output;
+        Convert();
+    }
+
+    void Convert() { converter.Convert(destination, source); }
+    std::uint8_t* In() { return static_cast<std::uint8_t*>(source.GetBuffer()); }
+    std::uint8_t* Out() { return static_cast<std::uint8_t*>(destination.GetBuffer()); }
+
+    CImageFormatConverter converter;
+    CKavrelImage source;
+    CKavrelImage destination;
+};
+
+using Peer = std::function<void(SJob&)>;
+
+Peer OpenCv(int inputType, int outputType, cv::ColorConversionCodes code) {
+    return [=](SJob& job) {
+        cv::Mat out(kHeight, kWidth, outputType, job.Out());
+        cv::cvtColor(cv::Mat(kHeight, kWidth, inputType, job.In()), out, code);
+    };
+}
+
+Peer LibYuv(int (*convert)(const uint8_t*, int, uint8_t*, int, int, int), int inputBytes, int outputBytes) {
+    return [=](SJob& job) { convert(job.In(), kWidth * inputBytes, job.Out(), kWidth * outputBytes, kWidth, kHeight); };
+}
+
+void LibYuvFromSemiPlanar(SJob& job) {
+    libyuv::NV12ToRGB24(job.In(), kWidth, job.In() + kPixels, kWidth, job.Out(), 3 * kWidth, kWidth, kHeight);
+}
+
+void LibYuvTo420(SJob& job) {
+    std::uint8_t* chroma = job.Out() + kPixels;
+    libyuv::RAWToJ420(job.In(), 3 * kWidth, job.Out(), kWidth, chroma, kWidth / 2, chroma + kPixels / 4, kWidth / 2,
+                      kWidth, kHeight);
+}
+
+SContenders PrepareGamma() {
+    auto job = std::make_shared<SJob>(Mono8, Mono8);
+    job->converter.MonoConversionMethod = MonoConversionMethod_Gamma;
+    job->converter.Gamma = 0.45;
+    return {[job] { job->Convert(); },
+            [job, table = Test::RandomBytes(256)] {
+                cv::Mat out(kHeight, kWidth, CV_8UC1, job->Out());
+                cv::LUT(cv::Mat(kHeight, kWidth, CV_8UC1, job->In()), table, out);
+            }};
+}
+
+/// Against a copy that moves as many bytes: it reads and writes half of source plus destination.
+SContenders PrepareAgainstCopy(EPixelType input, EPixelType output, std::uint32_t width, std::uint32_t height) {
+    auto job = std::make_shared<SJob>(input, output, width, height);
+    const std::size_t size = (job->source.GetImageSize() + job->destination.GetImageSize()) / 2;
+    return {[job] { job->Convert(); },
+            [from = Test::Bytes(size, 1), to = Test::Bytes(size)]() mutable {
+                std::memcpy(to.data(), from.data(), to.size());
+            }};
+}
+
+constexpr char kYCrCb[] = "OpenCV, RGB to YCrCb";
+
+void AddPeerRows() {
+    const struct {
+        std::string name;
+        EPixelType input, output;
+        std::string peerName;
+        double ceiling;
+        Peer peer;
+    } rows[] = {
+        {"BayerRG8 to BGR8", BayerRG8, BGR8, "OpenCV", 0.4, OpenCv(CV_8UC1, CV_8UC3, cv::COLOR_BayerBG2BGR)},
+        {"BayerRG8 to Mono8", BayerRG8, Mono8, "OpenCV", 0.4, OpenCv(CV_8UC1, CV_8UC1, cv::COLOR_BayerBG2GRAY)},
+        {"BayerRG16 to RGB16", BayerRG16, RGB16, "OpenCV", 0.4, OpenCv(CV_16UC1, CV_16UC3, cv::COLOR_BayerBG2RGB)},
+        {"RGB8 to YCbCr444 planar", RGB8, YCbCr444_8_Planar, kYCrCb, 0.75,
+         OpenCv(CV_8UC3, CV_8UC3, cv::COLOR_RGB2YCrCb)},
+        {"RGB8 to Mono8", RGB8, Mono8, "libyuv RAWToJ400", 1.0, LibYuv(libyuv::RAWToJ400, 3, 1)},
+        {"4:2:0 semi-planar to BGR8", YCbCr420_8_YY_CbCr_Semiplanar, BGR8, "libyuv NV12ToRGB24", 1.0,
+         LibYuvFromSemiPlanar},
+        {"RGB8 to BGR8", RGB8, BGR8, "libyuv RAWToRGB24", 1.1, LibYuv(libyuv::RAWToRGB24, 3, 3)},
+        {"Mono8 to BGRa8", Mono8, BGRa8, "libyuv J400ToARGB", 1.1, LibYuv(libyuv::J400ToARGB, 1, 4)},
+        {"UYVY to BGRa8", YUV422_8_UYVY, BGRa8, "libyuv UYVYToARGB", 1.25, LibYuv(libyuv::UYVYToARGB, 2, 4)},
+        {"RGB8 to YCbCr420 planar", RGB8, YCbCr420_8_Planar, "libyuv RAWToJ420", 1.5, LibYuvTo420},
+    };
+    for (const auto& row : rows) {
+        Compare({"conversion/" + row.name, row.peerName, row.ceiling, [row]() -> SContenders {
+                     auto job = std::make_shared<SJob>(row.input, row.output);
+                     return {[job] { job->Convert(); }, [job, peer = row.peer] { peer(*job); }};
+                 }});
+    }
+    Compare({"conversion/Mono8 to Mono8 with gamma", "OpenCV LUT", 1.1, PrepareGamma});
+}
+
+void AddAllPairs() {
+    for (const Test::SNamedType& input : Test::kConverterInputs) {
+        for (const Test::SNamedType& output : Test::kConverterOutputs) {
+            Compare({.name = "pair/" + std::string(input.name) + " to " + std::string(output.name),
+                     .peer = "memcpy",
+                     .prepare = [=] { return PrepareAgainstCopy(input.type, output.type, kWidth, kHeight); },
+                     .rounds = 5});
+        }
+    }
+}
+
+/// After a whole run, two rows stand for all the pairs.
+void SummarisePairs(std::vector<SResult>& results) {
+    const auto isPair = [](const SResult& result) { return result.name.starts_with("pair/"); };
+    const auto reference = std::find_if(results.begin(), results.end(), [](auto& r) { return r.peer == kYCrCb; });
+    std::vector<SResult> pairs;
+    std::copy_if(results.begin(), results.end(), std::back_inserter(pairs), isPair);
+    if (reference == results.end() ||
+        pairs.size() != std::size(Test::kConverterInputs) * std::size(Test::kConverterOutputs)) {
+        return;
+    }
+    std::sort(pairs.begin(), pairs.end(), [](auto& a, auto& b) { return a.Ratio() < b.Ratio(); });
+    const SResult& median = pairs[pairs.size() / 2];
+    const SResult& slowest =
+        *std::max_element(pairs.begin(), pairs.end(), [](auto& a, auto& b) { return a.ourSeconds < b.ourSeconds; });
+    const auto nameOf = [](const SResult& pair) { return pair.name.substr(pair.name.find('/') + 1); };
+    const SResult summary[] = {
+        {"conversion/the median of all pairs", "memcpy", 2.5, median.ourSeconds, median.peerSeconds, nameOf(median)},
+        {"conversion/the slowest of all pairs", kYCrCb, 1.25, slowest.ourSeconds, reference->peerSeconds,
+         nameOf(slowest)},
+    };
+    results.insert(std::find_if(results.begin(), results.end(), isPair), std::begin(summary), std::end(summary));
+    std::erase_if(results, isPair);
+}
+
+void AddSizes() {
+    const std::pair<int, int> sizes[] = {{16, 16},          {640, 480},   {1280, 1024}, {1920, 1080},
+                                         {kWidth, kHeight}, {4096, 3000}, {5472, 3648}};
+    for (const auto& size : sizes) {
+        Compare({.name = "BayerRG8 to BGR8 by size/" + std::to_string(size.first) + " x " + std::to_string(size.second),
+                 .peer = "memcpy",
+                 .prepare = [=] { return PrepareAgainstCopy(BayerRG8, BGR8, size.first, size.second); },
+                 .repeats = std::max(2, 1000000 / (size.first * size.second))});
+    }
+}
+
+/// A ratio of 1 is perfect scaling.
+void AddThreads(std::uint32_t width, std::uint32_t height, int frames) {
+    const auto prepare = [=]() -> SContenders {
+        std::vector<std::shared_ptr<SJob>> jobs(8);
+        std::generate(jobs.begin(), jobs.end(), [=] { return std::make_shared<SJob>(BayerRG8, BGR8, width, height); });
+        const auto runOn = [jobs, frames](std::size_t threadCount) {
+            std::vector<std::jthread> threads;
+            for (std::size_t i = 0; i < threadCount; ++i) {
+                threads.emplace_back([&job = *jobs[i], frames] {
+                    for (int frame = 0; frame < frames; ++frame) {
+                        job.Convert();
+                    }
+                });
+            }
+        };
+        return {[=] { runOn(jobs.size()); }, [=] { runOn(1); }, std::to_string(frames) + " frames a thread"};
+    };
+    Compare({.name = "eight converters on eight threads/" + std::to_string(width) + " x " + std::to_string(height),
+             .peer = "one on one thread",
+             .prepare = prepare,
+             .rounds = 9,
+             .repeats = 1});
+}
+
+[[maybe_unused]] const bool added = [] {
+    AddPeerRows();
+    AddAllPairs();
+    AddSizes();
+    AddThreads(640, 480, 1000);
+    AddThreads(kWidth, kHeight, 50);
+    return BeforePrinting(SummarisePairs);
+}();
+
+}  // namespace
+}  // namespace Kavrel::Bench
