@@ -17,6 +17,7 @@
 
 #include <kavrel/win/gdi.h>
 
+#include <kavrel/flatfield.h>
 #include <kavrel/imageformatconverter.h>
 #include <kavrel/kavrelbitmapimage.h>
 #include <kavrel/kavrelimage.h>

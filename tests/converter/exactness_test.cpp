@@ -51,7 +51,8 @@ protected:
         Configure(m_converter, c);
 
         const std::size_t sourceSize = GetSourceSize(c);
-        const Bytes pixels = RandomBytes(sourceSize - (c.height != 0 ? c.sourcePadding : 0), static_cast<unsigned>(m_random()));
+        const Bytes pixels =
+            RandomBytes(sourceSize - (c.height != 0 ? c.sourcePadding : 0), static_cast<unsigned>(m_random()));
         auto [expected, lastPadding] = ConvertByModel(c, pixels);
         ASSERT_EQ(m_converter.GetBufferSizeForConversion(c.input.type, c.width, c.height), expected.size());
         expected.resize(expected.size() - Draw({0, 1}) * lastPadding);
