@@ -5,6 +5,19 @@
 
 namespace Kavrel {
 
+void CKavrelImageBase::Save(EImageFileFormat format, const GenICam::gcstring& fileName,
+                            CImagePersistenceOptions* options) const {
+    CImagePersistence::Save(format, fileName, *this, options);
+}
+
+void CKavrelImageBase::Load(const GenICam::gcstring& fileName) {
+    CImagePersistence::Load(fileName, *this);
+}
+
+bool CKavrelImageBase::CanSaveWithoutConversion(EImageFileFormat format) const {
+    return CImagePersistence::CanSaveWithoutConversion(format, *this);
+}
+
 SPixelData CKavrelImageBase::GetPixelData(std::uint32_t x, std::uint32_t y) const {
     if (!IsValid()) {
         Throw(CoreError::kPixelOfInvalidImage);

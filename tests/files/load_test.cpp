@@ -1,0 +1,163 @@
+#include <kavrel/kavrelbitmapimage.h>
+
+#include <tuple>
+
+#include "files/bmpfile.h"
+#include "files/imagefiles.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+using Loading = ImageFiles;
+
+constexpr char kPillowNoise[] =
+    "import random; noise = lambda mode: Image.frombytes(mode, (37, 21), random.Random(1).randbytes(37 * 21 * 4)); ";
+
+TEST_F(Loading, ReadsWhatPillowWritesAsPillowDoes) {
+    const std::tuple<std::string, std::string, EPixelType, std::string> cases[] = {
+        {"noise('L').save('f', 'png', transparency=7)", "L", Mono8, "L"},
+        {"noise('RGB').quantize().save('f', 'png', transparency=7)", "P", Mono8, "P"},
+        {"noise('LA').save('f', 'png')", "RGBA", BGRa8, "BGRA"},
+        {"i = noise('RGB'); i.save('f', 'png', transparency=i.getpixel((3, 3)))", "RGBA", BGRa8, "BGRA"},
+        {"noise('RGB').quantize().save('f', 'bmp')", "P", Mono8, "P"},
+        {"noise('L').save('f', 'jpeg', progressive=True)", "L", Mono8, "L"},
+        {"noise('RGB').save('f', 'jpeg')", "RGB", BGR8, "BGR"},
+        {"noise('RGB').save('f', 'jpeg', progressive=True, subsampling=0)", "RGB", BGR8, "BGR"},
+    };
+    for (const auto& [save, mode, type, layout] : cases) {
+        const SPicture expected{type, 37, 21,
+                                RunPillow(kPillowNoise + save + "; sys.stdout.buffer.write(Image.open('f').convert('" +
+                                          mode + "').tobytes('raw', '" + layout + "'))")};
+        EXPECT_EQ(LoadPicture(m_folder / "f"), expected) << save;
+        EXPECT_EQ(LoadPicture(ReadFile(m_folder / "f")), expected) << save;
+    }
+}
+
+TEST_F(Loading, ReadsWhatFfmpegWrites) {
+    const std::tuple<EPixelType, std::string, std::string> cases[] = {
+        {Mono8, "-flags +ildct ", "interlaced.png"},
+        {BGR8, "-flags +ildct -pred paeth ", "interlaced.png"},
+        {BGRa8, "", "a.png"},
+        {BGR8, "", "a.bmp"},
+        {BGRa8, "", "a.bmp"},
+        {Mono16, "", "a.tif"},
+        {RGB8, "", "a.tif"},
+    };
+    for (const auto& [type, options, name] : cases) {
+        const SPicture picture = PictureOf(RandomImage(type, 37, 21));
+        EncodeWithFfmpeg(picture, options + name);
+        EXPECT_EQ(LoadPicture(m_folder / name), picture) << name;
+    }
+
+    EncodeWithFfmpeg({RGB16, 1, 1, {0x11, 0x12, 0x21, 0x22, 0x31, 0x32}}, "deep.png");
+    EXPECT_EQ(LoadPicture(m_folder / "deep.png"), (SPicture{BGRa8, 1, 1, {0x32, 0x22, 0x12, 0xFF}}));
+}
+
+TEST_F(Loading, ReadsEveryKindOfBmp) {
+    const Bytes greys = {3, 4, 0, 0, 1, 2, 0, 0};
+    const Bytes pixel = {0x10, 0x20, 0x30, 0x40};
+    const auto fields = [&](std::uint32_t headerSize, std::uint32_t compression, std::vector<std::uint32_t> masks) {
+        return SBmpFile{headerSize, 1, 1, 32, compression, std::move(masks), pixel};
+    };
+    const std::pair<SBmpFile, Bytes> cases[] = {
+        {{.headerSize = 12, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 124, .height = -2, .data = greys}, {3, 4, 1, 2}},
+        {{.data = {3, 4, 0, 0, 1, 2}}, {1, 2, 3, 4}},
+        // A run; three values with their padding; a new line; a move right and up; a run; the end.
+        {{.width = 5, .height = 3, .compression = 1, .data = {2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 3, 1, 1, 7, 0, 1}},
+         {0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3}},
+        {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), pixel},
+        {fields(40, 3, {0xFF000000, 0xFF0000, 0xFF00}), {0x20, 0x30, 0x40, 0xFF}},
+        {fields(40, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}), {0x30, 0x20, 0x10, 0x40}},
+        {fields(108, 3, {0x3FF00000, 0xFFC00, 0x1F, 0xC0000000}), {132, 2, 1, 85}},
+    };
+    for (const auto& [file, pixels] : cases) {
+        EXPECT_EQ(LoadPicture(file.Content()).pixels, pixels);
+    }
+}
+
+TEST_F(Loading, RefusesDepthsThatNoPixelTypeHas) {
+    const SPicture picture = PictureOf(RandomImage(BGR8, 8, 2));
+    const std::pair<std::string, std::string> cases[] = {
+        {"gray16be", "ä.png"}, {"monob", "a.png"}, {"monob", "a.bmp"}, {"rgb565le", "a.bmp"}};
+    for (const auto& [layout, name] : cases) {
+        const std::string path = m_folder / name;
+        EncodeWithFfmpeg(picture, "-pix_fmt " + layout + ' ' + name);
+        EXPECT_THAT([&] { LoadPicture(path); },
+                    Raises<RuntimeException>("gdiplusimagefile", 714,
+                                             "The type of the loaded image '" + path + "' is not supported."));
+    }
+    RunPillow("Image.new('P', (8, 2)).save('a.png', bits=4)");
+    EXPECT_THAT([&] { LoadPicture(ReadFile(m_folder / "a.png")); }, Raises<RuntimeException>("gdiplusimagefile", 714));
+}
+
+TEST_F(Loading, ReadsTiffInAnyCompressionAndByteOrder) {
+    const CKavrelImage image = RandomImage(RGB16, 37, 21);
+    image.Save(ImageFileFormat_Tiff, m_folder / "a.tif");
+    for (const std::string options : {"-L -r 100", "-B -c lzw:2 -r 4", "-8 -c zip", "-c packbits"}) {
+        Run("tiffcp " + options + " a.tif b.tif");
+        EXPECT_EQ(LoadPicture(m_folder / "b.tif"), PictureOf(image)) << options;
+    }
+}
+
+TEST_F(Loading, RefusesOtherTiffLayouts) {
+    RandomImage(RGB8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "rgb.tif");
+    RandomImage(Mono8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "grey.tif");
+    const std::pair<std::string, unsigned> cases[] = {
+        {"tiffcp -p separate rgb.tif b.tif", 264},
+        {"tiff2rgba rgb.tif b.tif", 264},
+        {"cp grey.tif b.tif && tiffset -s 262 0 b.tif", 264},
+        {"tiffcp -t rgb.tif b.tif", 284},
+        {"cp grey.tif b.tif && tiffset -u 258 b.tif", 215},
+        {"cp grey.tif b.tif && tiffset -u 277 b.tif", 220},
+        {"cp grey.tif b.tif && tiffset -u 262 b.tif", 235},
+    };
+    for (const auto& [command, line] : cases) {
+        Run(command);
+        const std::string ending = line == 284 ? "scanline 0" : m_folder / "b.tif";
+        EXPECT_THAT([&] { LoadPicture(m_folder / "b.tif"); },
+                    Raises<RuntimeException>("tifffile", line, EndsWith(ending)))
+            << command;
+    }
+}
+
+TEST_F(Loading, GoesByContentAndNotByName) {
+    const CKavrelImage image = RandomImage(Mono8, 5, 3);
+    image.Save(ImageFileFormat_Tiff, m_folder / "a.PNG");
+    image.Save(ImageFileFormat_Png, m_folder / "a.tiff");
+    EXPECT_EQ(LoadPicture(m_folder / "a.PNG"), PictureOf(image));
+    EXPECT_EQ(LoadPicture(m_folder / "a.tiff"), PictureOf(image));
+
+    image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
+    for (const std::string& path : {m_folder / "raw.bmp", m_folder / "missing.tif", m_folder / "."}) {
+        EXPECT_THAT([&] { LoadPicture(path); }, Raises<RuntimeException>("imagepersistance", 339, HasSubstr(path)));
+    }
+
+    CKavrelImage target;
+    const Bytes tiff = ReadFile(m_folder / "a.PNG");
+    EXPECT_THAT([&] { LoadPicture(tiff); }, Raises<RuntimeException>("imagepersistance", 353));
+    EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(nullptr, 0, target); },
+                Raises<InvalidArgumentException>("imagepersistance", 345));
+    EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(tiff.data(), 0, target); },
+                Raises<InvalidArgumentException>("imagepersistance", 348));
+}
+
+TEST_F(Loading, FillsAnImageThatPadsItsLines) {
+    const CKavrelImage image = RandomImage(Mono8, 3, 2);
+    const Bytes pixels = BytesOf(image);
+    CKavrelBitmapImage bitmap;
+    image.Save(ImageFileFormat_Tiff, m_folder / "a.tif");
+    bitmap.Load(m_folder / "a.tif");
+    EXPECT_EQ(PictureOf(bitmap), PictureOf(image));
+
+    std::fill_n(static_cast<std::uint8_t*>(bitmap.GetBuffer()), bitmap.GetImageSize(), 0xFF);
+    image.Save(ImageFileFormat_Png, m_folder / "a.png");
+    bitmap.Load(m_folder / "a.png");
+    EXPECT_EQ(BytesOf(bitmap), (Bytes{pixels[0], pixels[1], pixels[2], 0, pixels[3], pixels[4], pixels[5], 0}));
+}
+
+}  // namespace
+}  // namespace Kavrel::Test

@@ -1,0 +1,289 @@
+#include <kavrel/imageformatconverter.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <tuple>
+
+#include "files/imagefiles.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using Saving = ImageFiles;
+
+constexpr auto kBmp = ImageFileFormat_Bmp;
+constexpr auto kTiff = ImageFileFormat_Tiff;
+constexpr auto kJpeg = ImageFileFormat_Jpeg;
+constexpr auto kPng = ImageFileFormat_Png;
+constexpr auto kRaw = ImageFileFormat_Raw;
+constexpr auto kTopDown = ImageOrientation_TopDown;
+constexpr auto kBottomUp = ImageOrientation_BottomUp;
+
+CImagePersistenceOptions Quality(int quality) {
+    CImagePersistenceOptions options;
+    options.SetQuality(quality);
+    return options;
+}
+
+TEST_F(Saving, LosslessFilesHoldThePicture) {
+    const std::tuple<EImageFileFormat, std::string, EPixelType> cases[] = {
+        {kBmp, "a.bmp", Mono8}, {kBmp, "a.bmp", BGR8},   {kBmp, "a.bmp", BGRa8},  {kPng, "a.png", Mono8},
+        {kPng, "a.png", BGR8},  {kPng, "a.png", BGRa8},  {kTiff, "a.tif", Mono8}, {kTiff, "a.tif", Mono16},
+        {kTiff, "a.tif", RGB8}, {kTiff, "a.tif", RGB16},
+    };
+    for (const auto& [format, name, type] : cases) {
+        SCOPED_TRACE(testing::Message() << name << ' ' << std::hex << type);
+        const CKavrelImage image = RandomImage(type, 37, 11, 5, kBottomUp);
+        const SPicture picture = PictureOf(image);
+        EXPECT_TRUE(image.CanSaveWithoutConversion(format));
+        image.Save(format, m_folder / name);
+        EXPECT_EQ(PictureOf(image), picture);
+        EXPECT_EQ(DecodeWithFfmpeg(name, type), picture.pixels);
+        EXPECT_EQ(LoadPicture(m_folder / name), picture);
+    }
+}
+
+TEST_F(Saving, FilesDeclareTheirLayout) {
+    RandomImage(Mono8, 3, 2).Save(kPng, m_folder / "grey.png");
+    RandomImage(Mono8, 3, 2).Save(kBmp, m_folder / "grey.bmp");
+    RandomImage(BGRa8, 3, 2).Save(kBmp, m_folder / "alpha.bmp");
+    EXPECT_EQ(ToText(RunPillow("print(*(Image.open(n).mode for n in ['grey.png', 'grey.bmp', 'alpha.bmp']))")),
+              "L L RGBA\n");
+
+    RandomImage(RGB16, 3, 2).Save(kTiff, m_folder / "a.tif");
+    EXPECT_THAT(ToText(ReadFile(m_folder / "a.tif")), StartsWith("MM"));
+    EXPECT_THAT(ToText(Run("tiffinfo a.tif")), AllOf(HasSubstr("Compression Scheme: None"), HasSubstr("Rows/Strip: 1"),
+                                                     HasSubstr("row 0 top, col 0 lhs")));
+}
+
+TEST_F(Saving, JpegIsWhatPillowMakesAtTheSameQuality) {
+    CImagePersistenceOptions standard;
+    CImagePersistenceOptions worst = Quality(0);
+    CImagePersistenceOptions best = Quality(100);
+    const std::tuple<EPixelType, std::string, CImagePersistenceOptions*, std::string> cases[] = {
+        {Mono8, "'L', (37, 21), data", nullptr, "75"},
+        {Mono8, "'L', (37, 21), data", &worst, "1"},
+        {BGR8, "'RGB', (37, 21), data, 'raw', 'BGR'", &standard, "90"},
+        {BGRa8, "'RGB', (37, 21), data, 'raw', 'BGRX'", &best, "100"},
+    };
+    for (const auto& [type, layout, options, quality] : cases) {
+        const CKavrelImage image = RandomImage(type, 37, 21, 3, kBottomUp);
+        image.Save(kJpeg, m_folder / "ours.jpg", options);
+        WriteFile(m_folder / "pixels", PictureOf(image).pixels);
+        const Bytes same =
+            RunPillow("data = open('pixels', 'rb').read(); Image.frombytes(" + layout +
+                      ").save('theirs.jpg', quality=" + quality +
+                      "); print(Image.open('ours.jpg').tobytes() == Image.open('theirs.jpg').tobytes())");
+        EXPECT_EQ(ToText(same), "True\n") << quality;
+    }
+}
+
+TEST_F(Saving, OtherTypesAreConvertedWithTheLeastLoss) {
+    const std::tuple<EPixelType, EPixelType, EPixelType> inPngAndTiff[] = {
+        {Mono16, Mono8, Mono16}, {Mono12p, Mono8, Mono16}, {Mono4LsbPacked, Mono8, Mono8},
+        {BGRa8, BGRa8, RGB8},    {RGB8, BGR8, RGB8},       {BayerRG8, BGR8, RGB8},
+        {YUV422_8, BGR8, RGB8},  {BayerBG12, BGR8, RGB16}, {RGB16_Planar, BGR8, RGB16},
+    };
+    CImageFormatConverter converter;
+    converter.OutputBitAlignment = OutputBitAlignment_MsbAligned;
+    converter.InconvertibleEdgeHandling = InconvertibleEdgeHandling_Extend;
+    for (const auto& [type, inPng, inTiff] : inPngAndTiff) {
+        const CKavrelImage image = RandomImage(type, 10, 6, 2, kBottomUp);
+        for (const auto& [format, target] : {std::pair(kPng, inPng), std::pair(kTiff, inTiff)}) {
+            CKavrelImage converted;
+            converter.OutputPixelFormat = target;
+            converter.Convert(converted, image);
+            image.Save(format, m_folder / "file");
+            EXPECT_EQ(LoadPicture(m_folder / "file"), PictureOf(target == type ? image : converted));
+            EXPECT_EQ(image.CanSaveWithoutConversion(format), target == type);
+        }
+    }
+}
+
+TEST_F(Saving, RawIsTheMemoryUnlessItIsPacked) {
+    for (const EPixelType type : {Mono8, BayerRG12, RGB10V1Packed, RGB12V1Packed, YCbCr420_8_Planar}) {
+        const CKavrelImage image = RandomImage(type, 6, 4, 3, kBottomUp);
+        image.Save(kRaw, m_folder / "file");
+        EXPECT_EQ(ReadFile(m_folder / "file"), BytesOf(image));
+    }
+
+    const std::pair<EPixelType, Bytes> unpacked[] = {
+        {Mono4LsbPacked, {1, 2, 3, 4}},
+        {BayerRG12p, {0x21, 0x03, 0x54, 0x06, 0xA9, 0x0B, 0xDC, 0x0E}},
+        {BayerGB12Packed, {0x13, 0x02, 0x54, 0x06, 0x9B, 0x0A, 0xDC, 0x0E}},
+        {BayerBG10p, {0x21, 0x03, 0x50, 0x01, 0xA9, 0x03, 0x72, 0x03}},
+    };
+    const Bytes packed = {0x21, 0x43, 0x65, 0x87, 0xA9, 0xCB, 0xED, 0x0F};
+    CImagePersistenceOptions ignored = Quality(500);
+    for (const auto& [type, expected] : unpacked) {
+        const bool small = type == Mono4LsbPacked;
+        CImagePersistence::Save(kRaw, m_folder / "file", packed.data(), packed.size(), type, 2, 2, small ? 0 : 1,
+                                kBottomUp, &ignored);
+        EXPECT_EQ(ReadFile(m_folder / "file"), expected) << std::hex << type;
+    }
+}
+
+TEST_F(Saving, AnAreaInTheLastLineStaysInsideTheMemory) {
+    const CGuardedBuffer memory(CountingBytes(12));
+    CKavrelImage parent;
+    parent.AttachUserBuffer(memory.data(), memory.size(), Mono8, 4, 3, 0);
+    const CKavrelImage area = parent.GetAoi(2, 1, 1, 2);
+
+    area.Save(kRaw, m_folder / "file");
+    EXPECT_EQ(ReadFile(m_folder / "file"), (Bytes{6, 7, 8, 9, 10, 11, 0, 0}));
+    for (const EImageFileFormat format : {kBmp, kTiff, kPng}) {
+        area.Save(format, m_folder / "file");
+        EXPECT_EQ(LoadPicture(m_folder / "file").pixels, (Bytes{6, 10}));
+    }
+    EXPECT_NO_THROW(area.Save(kJpeg, m_folder / "file"));
+}
+
+TEST_F(Saving, PngTakesMoreThanAMillionLines) {
+    const CKavrelImage image = RandomImage(Mono8, 1, 1'000'001);
+    image.Save(kPng, m_folder / "a.png");
+    EXPECT_EQ(LoadPicture(m_folder / "a.png"), PictureOf(image));
+}
+
+TEST(CanSaveWithoutConversion, NeedsAFormatAndAGeometryThatItHolds) {
+    const std::tuple<int, EPixelType, std::uint32_t, std::uint32_t, std::size_t, bool> cases[] = {
+        {kJpeg, BGRa8, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, true},
+        {kPng, BGRa8, 0, 1, 0, false},
+        {kBmp, Mono8, 0x80000000, 1, 0, false},
+        {kTiff, Mono8, 1, 0, 0, false},
+        {kTiff, Mono16, 1, 1, 0x80000000, false},
+        {7, Mono8, 1, 1, 0, false},
+        {kRaw, Mono10Packed, 1, 1, 0, false},
+        {kRaw, RGB10p32, 1, 1, 0, true},
+        {kRaw, PixelType_Undefined, 0, 0, 0, true},
+    };
+    for (const auto& [format, type, width, height, paddingX, expected] : cases) {
+        EXPECT_EQ(CImagePersistence::CanSaveWithoutConversion(EImageFileFormat{format}, type, width, height, paddingX,
+                                                              kTopDown),
+                  expected)
+            << format << ' ' << width;
+    }
+}
+
+TEST_F(Saving, BadArgumentsAreRefusedBeforeAFileIsMade) {
+    const std::string path = m_folder / "file";
+    const Bytes bytes(12);
+    const auto save = [&](int format, const void* buffer, std::uint32_t width, std::optional<int> quality = {}) {
+        return [=] {
+            CImagePersistenceOptions options = Quality(quality.value_or(0));
+            CImagePersistence::Save(EImageFileFormat{format}, path, buffer, 12, Mono8, width, 3, 0, kTopDown,
+                                    quality ? &options : nullptr);
+        };
+    };
+    const auto invalid = Raises<InvalidArgumentException>;
+    const std::string null = "Image source buffer must not be NULL.";
+    EXPECT_THAT([&] { CKavrelImage().Save(kRaw, path); }, invalid("imagepersistance", 265, testing::_));
+    EXPECT_THAT(save(kJpeg, bytes.data(), 4, -1), invalid("imagepersistance", 86, HasSubstr("(-1)")));
+    EXPECT_THAT(save(kJpeg, bytes.data(), 4, 101), invalid("imagepersistance", 86, HasSubstr("(101)")));
+    EXPECT_THAT(save(kPng, bytes.data(), 4, 50), invalid("imagepersistance", 91, HasSubstr("(3)")));
+    EXPECT_THAT(save(5, bytes.data(), 4, 50), invalid("imagepersistance", 91, HasSubstr("(5)")));
+    EXPECT_THAT(save(5, bytes.data(), 4), Raises<RuntimeException>("imagepersistance", 126, HasSubstr(" 5 ")));
+    EXPECT_THAT(save(kTiff, nullptr, 4), invalid("tifffile", 68, null));
+    EXPECT_THAT(save(kBmp, nullptr, 4), invalid("gdiplusimagefile", 464, null));
+    EXPECT_THAT(save(kRaw, nullptr, 4), invalid("kavrelimageimpl", 160, null));
+    EXPECT_THAT(save(kTiff, bytes.data(), 5), invalid("tifffile", 72, HasSubstr("=12, expectedBufferSize=15.")));
+    EXPECT_THAT(save(kPng, bytes.data(), 5), invalid("gdiplusimagefile", 468, testing::_));
+    EXPECT_THAT(save(kTiff, bytes.data(), 0), Raises<RuntimeException>("tifffile", 64));
+    EXPECT_THAT(save(kPng, bytes.data(), 0), Raises<RuntimeException>("gdiplusimagefile", 460));
+    EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, BGRa8, 1 << 29, 1, 0, kTopDown); },
+                Raises<RuntimeException>("gdiplusimagefile", 477));
+    EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, Mono8, 65536, 65536, 0, kTopDown); },
+                Raises<RuntimeException>("gdiplusimagefile", 607));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+/// While it lasts, the disk is full when a file has this size.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(std::size_t size) : m_formerHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_formerLimit);
+        const rlimit limit{size, m_formerLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_formerLimit);
+        std::signal(SIGXFSZ, m_formerHandler);
+    }
+
+private:
+    sighandler_t m_formerHandler;
+    rlimit m_formerLimit{};
+};
+
+std::ptrdiff_t CountOpenFiles() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
+    CImagePersistenceOptions options;
+    const struct {
+        EImageFileFormat format;
+        EPixelType type;
+        CImagePersistenceOptions* options;
+        std::string source;
+        unsigned notOpened;
+        unsigned notWritten;
+    } cases[] = {
+        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182},  {kTiff, Mono8, nullptr, "tifffile", 92, 165},
+        {kTiff, Mono16, nullptr, "tifffile", 92, 154},         {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607},
+        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607},   {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607},
+        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592}, {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584},
+    };
+    const std::string path = m_folder / "file";
+    const auto openFiles = CountOpenFiles();
+    for (const auto& test : cases) {
+        const CKavrelImage image = RandomImage(test.type, 400, 300);
+        EXPECT_THAT([&] { image.Save(test.format, m_folder / ".", test.options); },
+                    Raises<RuntimeException>(test.source, test.notOpened));
+
+        image.Save(test.format, path, test.options);
+        const std::size_t size = std::filesystem::file_size(path);
+        for (const std::size_t room : {size / 4, size - 1}) {
+            const auto saveOnFullDisk = [&] {
+                const CFileSizeLimit limit(room);
+                image.Save(test.format, path, test.options);
+            };
+            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten)) << room;
+            EXPECT_EQ(std::filesystem::file_size(path), room);
+        }
+    }
+    EXPECT_EQ(CountOpenFiles(), openFiles);
+}
+
+TEST_F(Saving, RunsSideBySideUnderAnyName) {
+    const CKavrelImage image = RandomImage(Mono12, 64, 48);
+    const auto saveAndLoadAll = [&](const std::string& name) {
+        CImagePersistenceOptions options;
+        std::vector<SPicture> pictures;
+        for (const EImageFileFormat format : {kTiff, kJpeg, kPng, kBmp}) {
+            image.Save(format, m_folder / name, format == kJpeg ? &options : nullptr);
+            pictures.push_back(LoadPicture(m_folder / name));
+        }
+        image.Save(kRaw, m_folder / name);
+        EXPECT_EQ(ReadFile(m_folder / name), BytesOf(image));
+        return pictures;
+    };
+    std::vector<std::future<std::vector<SPicture>>> results;
+    for (const char* name : {"plain", "Größe-画像-😀", "not UTF-8 \xFF", "100%s%n"}) {
+        results.push_back(std::async(std::launch::async, saveAndLoadAll, name));
+    }
+    const std::vector<SPicture> expected = saveAndLoadAll("main");
+    for (auto& result : results) {
+        EXPECT_EQ(result.get(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace Kavrel::Test
