@@ -19,7 +19,7 @@
 
 #include <kavrel/flatfield.h>
 #include <kavrel/imageformatconverter.h>
-#include <kavrel/kavrelbitmapimage.h>
 #include <kavrel/imagepersistence.h>
+#include <kavrel/kavrelbitmapimage.h>
 #include <kavrel/kavrelimage.h>
 #include <kavrel/pixeltype.h>

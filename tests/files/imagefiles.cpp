@@ -2,7 +2,7 @@
 
 #include <kavrel/base/pixelarithmetic.h>
 
-#include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace Kavrel::Test {
@@ -54,6 +54,10 @@ CKavrelImage RandomImage(EPixelType type, std::uint32_t width, std::uint32_t hei
     return image;
 }
 
+std::ptrdiff_t CountOpenFiles() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
 Bytes ImageFiles::Run(const std::string& command) const {
     return RunCommand("cd " + m_folder / " && " + command);
 }
@@ -63,7 +67,10 @@ Bytes ImageFiles::RunPillow(const std::string& statements) const {
 }
 
 Bytes ImageFiles::DecodeWithFfmpeg(const std::string& name, EPixelType type) const {
-    return Run("ffmpeg -nostdin -v error -xerror -i " + name + " -f rawvideo -pix_fmt " + FfmpegName(type) + " -");
+    // On the direct way from a palette to grey, ffmpeg rounds.
+    const std::string filter = type == Mono8 ? " -vf format=rgb24,extractplanes=g" : "";
+    return Run("ffmpeg -nostdin -v error -xerror -i " + name + filter + " -f rawvideo -pix_fmt " + FfmpegName(type) +
+               " -");
 }
 
 void ImageFiles::EncodeWithFfmpeg(const SPicture& picture, const std::string& arguments) const {

@@ -222,10 +222,6 @@ private:
     rlimit m_formerLimit{};
 };
 
-std::ptrdiff_t CountOpenFiles() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-}
-
 TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
     CImagePersistenceOptions options;
     const struct {
