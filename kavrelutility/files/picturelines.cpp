@@ -29,6 +29,12 @@ CLoadTarget::CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint3
 }
 
 void CLoadTarget::Fill(const Win::SPixelLines& picture) const {
+    const bool oneBlock = m_format.orientation == ImageOrientation_TopDown && m_format.paddingX == 0 &&
+                          picture.pitch == static_cast<std::ptrdiff_t>(m_stride);
+    if (oneBlock) {
+        std::memcpy(m_buffer, picture.top, m_stride * picture.height);
+        return;
+    }
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         std::memcpy(Line(y), picture.Line(y), picture.LineBytes());
         std::memset(Line(y) + picture.LineBytes(), 0, m_format.paddingX);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/imagefiles.h"
+#include "support/fulldisk.h"
 
 namespace {
 

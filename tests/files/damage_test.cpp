@@ -51,6 +51,18 @@ TEST_F(DamagedFiles, FailWhereverTheyAreCutAndLeaveTheImageAlone) {
     }
 }
 
+TEST_F(DamagedFiles, CutTiffLoadsWholeOrNotAtAll) {
+    const Bytes directoryLast = Encode(ImageFileFormat_Tiff, RGB8);
+    const SPicture picture = LoadPicture(m_folder / "file");
+    RunPillow("Image.open('file').copy().save('a.tif')");
+    for (const Bytes& file : {directoryLast, ReadFile(m_folder / "a.tif")}) {
+        for (auto end = file.begin(); end != file.end(); ++end) {
+            CKavrelImage image;
+            ASSERT_TRUE(!Loads({file.begin(), end}, image) || PictureOf(image) == picture) << end - file.begin();
+        }
+    }
+}
+
 TEST_F(DamagedFiles, AreSurvivedWhicheverByteIsWrong) {
     for (const auto format : {ImageFileFormat_Bmp, ImageFileFormat_Tiff, ImageFileFormat_Jpeg, ImageFileFormat_Png}) {
         Bytes file = Encode(format);

@@ -2,7 +2,6 @@
 
 #include <kavrel/base/pixelarithmetic.h>
 
-#include <filesystem>
 #include <map>
 
 namespace Kavrel::Test {
@@ -52,10 +51,6 @@ CKavrelImage RandomImage(EPixelType type, std::uint32_t width, std::uint32_t hei
     CKavrelImage image;
     image.CopyImage(bytes.data(), bytes.size(), type, width, height, paddingX, orientation);
     return image;
-}
-
-std::ptrdiff_t CountOpenFiles() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
 }
 
 Bytes ImageFiles::Run(const std::string& command) const {

@@ -29,8 +29,6 @@ SPicture LoadPicture(const Bytes& content);
 CKavrelImage RandomImage(EPixelType type, std::uint32_t width, std::uint32_t height, std::size_t paddingX = 0,
                          EImageOrientation orientation = ImageOrientation_TopDown);
 
-std::ptrdiff_t CountOpenFiles();
-
 class ImageFiles : public testing::Test {
 protected:
     /// Runs a shell command in the test's folder.

@@ -1,14 +1,12 @@
 #include <kavrel/imageformatconverter.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <tuple>
 
 #include "files/imagefiles.h"
+#include "support/fulldisk.h"
 
 namespace Kavrel::Test {
 namespace {
@@ -203,24 +201,6 @@ TEST_F(Saving, BadArgumentsAreRefusedBeforeAFileIsMade) {
                 Raises<RuntimeException>("gdiplusimagefile", 607));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
-
-/// While it lasts, the disk is full when a file has this size.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(std::size_t size) : m_formerHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_formerLimit);
-        const rlimit limit{size, m_formerLimit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_formerLimit);
-        std::signal(SIGXFSZ, m_formerHandler);
-    }
-
-private:
-    sighandler_t m_formerHandler;
-    rlimit m_formerLimit{};
-};
 
 TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
     CImagePersistenceOptions options;

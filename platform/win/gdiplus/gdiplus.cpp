@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <new>
 
 #include "gdiplus/formats.h"
 
@@ -58,17 +59,18 @@ Status Decode(std::size_t size, const Read& read, GpBitmap& bitmap) {
     if (codec == nullptr) {
         return Status::UnknownImageFormat;
     }
-
-    SFileContent file{std::make_unique_for_overwrite<BYTE[]>(size), size};
-    if (!read(std::copy_n(signature, kSignatureSize, file.bytes.get()), size - kSignatureSize)) {
-        return Status::GenericError;
+    try {
+        SFileContent file{std::make_unique_for_overwrite<BYTE[]>(size), size};
+        BYTE* rest = std::copy_n(signature, kSignatureSize, file.bytes.get());
+        auto decoded = read(rest, size - kSignatureSize) ? codec->decode(std::move(file)) : std::nullopt;
+        if (!decoded) {
+            return Status::GenericError;
+        }
+        bitmap = std::move(*decoded);
+        return Status::Ok;
+    } catch (const std::bad_alloc&) {
+        return Status::OutOfMemory;
     }
-    std::optional<GpBitmap> decoded = codec->decode(std::move(file));
-    if (!decoded) {
-        return Status::GenericError;
-    }
-    bitmap = std::move(*decoded);
-    return Status::Ok;
 }
 
 }  // namespace

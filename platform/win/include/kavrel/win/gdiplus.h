@@ -10,7 +10,7 @@
 
 namespace Kavrel::Win {
 
-enum class Status { Ok, GenericError, InvalidParameter, UnknownImageFormat, GdiplusNotInitialized };
+enum class Status { Ok, GenericError, InvalidParameter, OutOfMemory, UnknownImageFormat, GdiplusNotInitialized };
 
 /// Images are read and written only while at least one start-up lasts. The only version is 1.
 Status GdiplusStartup(DWORD version);
@@ -35,8 +35,8 @@ struct EncoderParameters {
     int EncoderQuality = 75;
 };
 
-/// A decoded bitmap has the depth of its file, where that is grey or has a palette, which is not applied; else 16, 24
-/// or 32 bits. Only bitmaps of 8, 24 and 32 bits get pixels: the library has no use for the others.
+/// A decoded bitmap keeps the depth of its file, and a palette is not applied. Only a PNG with alpha, a transparent RGB
+/// value or 16-bit colours changes, to 32 bits. Depths other than 8, 24 and 32 get no pixels: nobody could use them.
 struct GpBitmap {
     SPixelLines lines;
     /// What the lines lie in, unless they are the caller's.
@@ -47,7 +47,7 @@ struct GpBitmap {
 Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap);
 
 // These two choose the decoder by the content. They fail for a file that is damaged or cut short, or too small for
-// the size that it claims, and throw std::bad_alloc if there is no room for a sound one.
+// the size that it claims.
 Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap);
 Status GdipCreateBitmapFromStream(IStream& stream, GpBitmap& bitmap);
 
