@@ -5,6 +5,7 @@
 #include <kavrel/gcbase/gcstring.h>
 #include <kavrel/gcbase/lock.h>
 
+#include <kavrel/genapi/featurebag.h>
 #include <kavrel/genapi/interfaces.h>
 #include <kavrel/genapi/nodemapfactory.h>
 #include <kavrel/genapi/pointer.h>
@@ -17,6 +18,7 @@
 
 #include <kavrel/win/gdi.h>
 
+#include <kavrel/featurepersistence.h>
 #include <kavrel/flatfield.h>
 #include <kavrel/imageformatconverter.h>
 #include <kavrel/imagepersistence.h>

@@ -46,4 +46,14 @@ constexpr OutOfRangeError kNotFinite{"node", 60, "Node \"%s\" takes finite value
 constexpr InvalidArgumentError kNoSuchEntry{"node", 70, "Node \"%s\" has no entry with the value %d."};
 constexpr AccessError kEntryNotAvailable{"node", 80, "The entry \"%s\" of node \"%s\" is not available."};
 
+constexpr InvalidArgumentError kNoNodeMap{"featurebag", 10, "Node map is NULL."};
+constexpr RuntimeError kTooManySelectors{"featurebag", 20, "Node \"%s\" has more than %d selectors."};
+constexpr RuntimeError kTooManySelections{"featurebag", 30, "The selector \"%s\" has too many values to store."};
+constexpr RuntimeError kStreamAtEnd{"featurebag", 40, "The stream is eof"};
+constexpr RuntimeError kBaggerStream{"featurebag", 50,
+                                     "The stream has been created using the CFeatureBagger class thus must be restored "
+                                     "using the CFeatureBagger class as well"};
+constexpr RuntimeError kNoFeatureStream{
+    "featurebag", 60, "The stream is not a GenApi feature stream since it is missing the magic GUID in the first line"};
+
 }  // namespace GenApi::Error

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "errors.h"
+
 namespace GenApi {
 
 /// The nearest integer, or the end of the range. The value must be finite.
@@ -45,6 +47,15 @@ template <>
 std::optional<double> Parse(std::string_view text);
 template <>
 std::optional<bool> Parse(std::string_view text);
+
+/// For a text that is to be written to a node.
+template <class Value>
+Value ParseValue(std::string_view nodeName, std::string_view text) {
+    if (const std::optional<Value> value = Parse<Value>(text)) {
+        return *value;
+    }
+    Throw(Error::kBadText, nodeName, text);
+}
 
 /// The shortest text that parses to exactly this value.
 std::string Format(double value);

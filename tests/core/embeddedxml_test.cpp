@@ -1,5 +1,6 @@
 #include "core/embeddedxml.h"
 
+#include <kavrel/genapi/featurebag.h>
 #include <kavrel/genapi/references.h>
 #include <kavrel/internal/kavrelpowernodemap.h>
 
@@ -74,6 +75,32 @@ TEST(ConverterDescription, TheMethodDecidesBetweenGammaAndShift) {
     EXPECT_EQ(GetIntegerValueOrDefault(CLazyNodePtr<IInteger>(map, "MonoConversionMethodVal"), 0), 1);
     EXPECT_EQ(GetFloatValueOrDefault(&gamma, 1), 2.2);
     EXPECT_EQ(GetIntegerValueOrDefault(&shift, 0), 0);
+}
+
+TEST(ConverterDescription, ABagCarriesEverySettingFromEitherMethodToTheOther) {
+    using Settings = std::vector<std::pair<const char*, const char*>>;
+    const Settings withGamma = {{"MonoConversionMethod", "Gamma"},       {"Gamma", "0.45454545454545453"},
+                                {"OutputPaddingX", "4294967295"},        {"OutputOrientation", "BottomUp"},
+                                {"InconvertibleEdgeHandling", "Extend"}, {"OutputBitAlignment", "MsbAligned"}};
+    const Settings withShift = {{"MonoConversionMethod", "Truncate"},
+                                {"AdditionalLeftShift", "-3"},
+                                {"OutputPaddingX", "1"},
+                                {"OutputOrientation", "TopDown"},
+                                {"InconvertibleEdgeHandling", "Clip"},
+                                {"OutputBitAlignment", "LsbAligned"}};
+    const CKavrelPowerNodeMapPtr target(CreateNodeMapFromEmbeddedXml("ImageFormatConverterParams"));
+    for (const Settings& settings : {withGamma, withShift}) {
+        const CKavrelPowerNodeMapPtr source(CreateNodeMapFromEmbeddedXml("ImageFormatConverterParams"));
+        for (const auto& [name, value] : settings) {
+            CValuePtr(source->GetNode(name))->FromString(value);
+        }
+        CFeatureBag bag;
+        bag.StoreToBag(source.GetNodeMap());
+        EXPECT_TRUE(bag.LoadFromBag(target.GetNodeMap()));
+        for (const auto& [name, value] : settings) {
+            EXPECT_EQ(CValuePtr(target->GetNode(name))->ToString(), value);
+        }
+    }
 }
 
 struct SWriterPort : IPort {

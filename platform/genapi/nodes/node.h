@@ -43,14 +43,6 @@ protected:
     void RequireReadable() const;
     void RequireWritable() const;
 
-    template <class Value>
-    Value ParseOrThrow(const gcstring& text) const {
-        if (const std::optional<Value> value = Parse<Value>(text)) {
-            return *value;
-        }
-        Throw(Error::kBadText, m_name, text);
-    }
-
     SMapState& m_state;
     const gcstring m_name;
 

@@ -7,6 +7,13 @@
 #include "element.h"
 
 namespace GenApi {
+namespace {
+
+template <class Value>
+constexpr Value kLimitsOfType[] = {std::numeric_limits<Value>::lowest(), std::numeric_limits<Value>::max(),
+                                   std::is_integral_v<Value> ? 1 : 0};
+
+}  // namespace
 
 template <class Value>
 void CNumericFeature<Value>::Load(CElement& element) {
@@ -57,9 +64,7 @@ Value CNumericFeature<Value>::GetLimit(ELimit limit) const {
 
 template <class Value>
 Value CNumericFeature<Value>::ReadLimit(ELimit limit) const {
-    constexpr Value kDefaults[] = {std::numeric_limits<Value>::lowest(), std::numeric_limits<Value>::max(),
-                                   std::is_integral_v<Value> ? 1 : 0};
-    return FindLimit(limit).value_or(kDefaults[limit]).template As<Value>();
+    return FindLimit(limit).value_or(kLimitsOfType<Value>[limit]).template As<Value>();
 }
 
 template <class Value>
@@ -71,8 +76,12 @@ void CValueNode<Value>::Load(CElement& element) {
 
 template <class Value>
 std::optional<CNumber> CValueNode<Value>::FindLimit(ELimit limit) const {
-    const std::optional<CSource>& own = m_limits[limit];
-    return own ? own->Read() : m_value.FindLimit(limit);
+    if (const std::optional<CSource>& own = m_limits[limit]) {
+        return own->Read();
+    }
+    const std::optional<CNumber> inherited = m_value.FindLimit(limit);
+    // The range of an integer also binds a float that keeps its value there.
+    return std::is_integral_v<Value> ? inherited.value_or(kLimitsOfType<Value>[limit]) : inherited;
 }
 
 template <class Value>

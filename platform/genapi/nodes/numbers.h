@@ -19,7 +19,7 @@ public:
     Value GetValue(bool verify, bool ignoreCache) const override;
     void SetValue(Value value, bool verify) override;
     gcstring ToString(bool verify, bool ignoreCache) const override { return Format(GetValue(verify, ignoreCache)); }
-    void FromString(const gcstring& text, bool verify) override { SetValue(ParseOrThrow<Value>(text), verify); }
+    void FromString(const gcstring& text, bool verify) override { SetValue(ParseValue<Value>(m_name, text), verify); }
     Value GetMin() const override { return GetLimit(Limit_Min); }
     Value GetMax() const override { return GetLimit(Limit_Max); }
     Value GetInc() const override { return GetLimit(Limit_Inc); }

@@ -51,7 +51,9 @@ std::optional<CNumber> CRegisterNode::FindLimit(ELimit limit) const {
 }
 
 CNumber CRegisterNode::Fetch() const {
-    const std::uint64_t field = ReadRegister() >> m_lowestBit & GetFieldMask();
+    const std::uint64_t content =
+        m_content.Get(m_isCached ? m_state.cacheEpoch : m_state.call, [this] { return ReadRegister(); });
+    const std::uint64_t field = content >> m_lowestBit & GetFieldMask();
     const int unusedBits = m_isSigned ? 64 - m_bitCount : 0;
     return static_cast<std::int64_t>(field << unusedBits) >> unusedBits;
 }
@@ -66,15 +68,13 @@ void CRegisterNode::Store(CNumber value, bool /*verify*/) {
 }
 
 std::uint64_t CRegisterNode::ReadRegister() const {
-    return m_content.Get(m_isCached ? m_state.cacheEpoch : m_state.call, [this] {
-        std::uint8_t bytes[kMaxLength] = {};
-        m_port->GetDevice().Read(bytes, m_address, m_length);
-        std::uint64_t content = 0;
-        for (int i = 0; i < m_length; ++i) {
-            content |= std::uint64_t{bytes[i]} << GetByteShift(i);
-        }
-        return content;
-    });
+    std::uint8_t bytes[kMaxLength] = {};
+    m_port->GetDevice().Read(bytes, m_address, m_length);
+    std::uint64_t content = 0;
+    for (int i = 0; i < m_length; ++i) {
+        content |= std::uint64_t{bytes[i]} << GetByteShift(i);
+    }
+    return content;
 }
 
 void CRegisterNode::WriteRegister(std::uint64_t content) {

@@ -27,7 +27,7 @@ public:
     gcstring ToString(bool verify, bool ignoreCache) const override {
         return GetValue(verify, ignoreCache) ? "1" : "0";
     }
-    void FromString(const gcstring& text, bool verify) override { SetValue(ParseOrThrow<bool>(text), verify); }
+    void FromString(const gcstring& text, bool verify) override { SetValue(ParseValue<bool>(m_name, text), verify); }
 
 private:
     EAccessMode OwnAccess() const override { return m_value.Access(); }

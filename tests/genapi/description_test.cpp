@@ -1,0 +1,97 @@
+#include "support/errors.h"
+#include "support/nodemaps.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using namespace GenApi;
+using testing::HasSubstr;
+
+TEST(Description, AFaultNamesItsPlace) {
+    const std::string one = Tag("Value", "1");
+    const std::string port = Node("Port", "P", "") + "<StructReg><pPort>P</pPort><Address>0</Address>";
+    const std::pair<std::string, const char*> cases[] = {
+        {"\n\n<Integer Name='A'></Float>", "Malformed XML in line 3"},
+        {"\n" + Node("Converter", "A", ""), "Unknown node kind <Converter> in line 2"},
+        {"\n<Integer/>", "<Integer> in line 2 has no name"},
+        {Node("Integer", "A", one) + Node("Float", "A", one), "\"A\" is described twice"},
+        {Node("Integer", "A", ""), "\"A\" lacks <Value>"},
+        {Node("Integer", "A", one + one), "\"A\" has more than one <Value>"},
+        {Node("Integer", "A", one + Tag("pIndex", "A")), "\"A\" has the unsupported element <pIndex>"},
+        {Node("Integer", "A", Tag("Value", "1x")), "\"A\" has a bad <Value>: \"1x\""},
+        {Node("Float", "A", Tag("Value", "inf")), "\"A\" has a bad <Value>"},
+        {Node("Integer", "A", one + Tag("Visibility", "%s")), "\"A\" has a bad <Visibility>: \"%s\""},
+        {Node("Integer", "A", Tag("pValue", "B")), "\"A\" links by <pValue> to the missing node \"B\""},
+        {Node("Integer", "A", one + Tag("pSelected", "B")), "\"A\" links by <pSelected> to the missing node \"B\""},
+        {Node("Integer", "A", Tag("pValue", "B")) + Node("String", "B", one), "\"B\", which is of the wrong kind"},
+        {Node("Integer", "A", one + Tag("pIsLocked", "A")), "\"A\" closes a circle of links through \"A\""},
+        {Node("Category", "A", Tag("pFeature", "A")), "\"A\" closes a circle"},
+        {Node("Integer", "A", one + Tag("pMax", "B")) +
+             Node("IntSwissKnife", "B", Node("pVariable", "V", "A") + Tag("Formula", "V")),
+         "\"B\" closes a circle of links through \"A\""},
+        {port + Tag("Length", "9") + Node("StructEntry", "A", Tag("Bit", "0")) + "</StructReg>",
+         "\"A\" has a bad <Length>"},
+        {port + Tag("Length", "1") + Node("StructEntry", "A", Tag("Bit", "8")) + "</StructReg>",
+         "\"A\" has a bad <Bit>"},
+        {port + Tag("Length", "1") + Node("StructEntry", "A", Tag("LSB", "3") + Tag("MSB", "2")) + "</StructReg>",
+         "\"A\" has a bad <MSB>"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_THAT([&] { CTestMap{row.first}; }, testing::ThrowsMessage<RuntimeException>(HasSubstr(row.second)));
+    }
+    for (const std::string text : {"", "<Other/>"}) {
+        EXPECT_THROW((void)CNodeMapFactory(ContentType_Xml, text.data(), text.size()).CreateNodeMap(),
+                     RuntimeException);
+    }
+}
+
+/// N0 is 1. Each further node links to the one before it four times, and has twice its value.
+std::string Diamonds(int levels, bool topFirst) {
+    std::string nodes = Node("Integer", "N0", Tag("Value", "1"));
+    for (int level = 1; level <= levels; ++level) {
+        const std::string below = 'N' + std::to_string(level - 1);
+        const std::string node =
+            Node("SwissKnife", 'N' + std::to_string(level),
+                 Tag("pIsImplemented", below) + Tag("pIsAvailable", below) + Node("pVariable", "A", below) +
+                     Node("pVariable", "B", below) + Tag("Formula", "A + B"));
+        nodes.insert(topFirst ? 0 : nodes.size(), node);
+    }
+    return nodes;
+}
+
+TEST(Description, ANodeThatManyLinkToIsWorkedOutOnce) {
+    const CTestMap map(Diamonds(64, true));
+    EXPECT_EQ(map.Get<IFloat>("N64").GetValue(), 0x1p64);
+    map.Write("N0", "0");
+    EXPECT_EQ(map.Get("N64").GetAccessMode(), NI);
+}
+
+TEST(Description, TooLongAChainIsRefusedInEitherOrder) {
+    for (const bool topFirst : {true, false}) {
+        EXPECT_THAT([&] { CTestMap{Diamonds(65, topFirst)}; }, Raises<RuntimeException>("nodemapfactory", 150));
+    }
+}
+
+TEST(Description, GivesWhatADisplayShows) {
+    const CTestMap map(R"(
+        <Category Name="Root"><pFeature>Rate</pFeature><pFeature>Root2</pFeature></Category>
+        <Category Name="Root2"/>
+        <Float Name="Rate" NameSpace="Standard">
+          <ToolTip>Tip</ToolTip><Description>a &lt; b</Description><DisplayName>Frame Rate</DisplayName>
+          <Visibility>Guru</Visibility><PollingTime>250</PollingTime>
+          <Value>1</Value><Unit>Hz</Unit><Representation>Linear</Representation>
+        </Float>)");
+    NodeList_t features;
+    map.Get<ICategory>("Root").GetFeatures(features);
+    ASSERT_EQ(features.size(), 2U);
+    const INode& rate = *features[0];
+    EXPECT_EQ(rate.GetDisplayName() + "|" + rate.GetToolTip() + "|" + rate.GetDescription(), "Frame Rate|Tip|a < b");
+    EXPECT_EQ(rate.GetVisibility(), Guru);
+    EXPECT_EQ(rate.GetNameSpace(), Standard);
+    EXPECT_EQ(rate.GetPollingTime(), 250);
+    EXPECT_EQ(map.Get<IFloat>("Rate").GetUnit(), "Hz");
+    EXPECT_EQ(features[1]->GetDisplayName(), "Root2");
+}
+
+}  // namespace
+}  // namespace Kavrel::Test

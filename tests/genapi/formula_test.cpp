@@ -1,0 +1,140 @@
+#include <cmath>
+
+#include "support/errors.h"
+#include "support/nodemaps.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using namespace GenApi;
+using testing::HasSubstr;
+
+/// The formula may use X = 7, ZERO = 0, HALF = 2.5 and HUGE = 1e300.
+std::string Evaluate(const std::string& kind, const std::string& formula) {
+    const CTestMap map(Node("Integer", "X", Tag("Value", "7")) + Node("Integer", "Zero", Tag("Value", "0")) +
+                       Node("Float", "Half", Tag("Value", "2.5")) + Node("Float", "Huge", Tag("Value", "1e300")) +
+                       Node(kind, "Result",
+                            Node("pVariable", "X", "X") + Node("pVariable", "ZERO", "Zero") +
+                                Node("pVariable", "HALF", "Half") + Node("pVariable", "HUGE", "Huge") +
+                                Tag("Formula", "<![CDATA[" + formula + "]]>")));
+    return map.Read("Result");
+}
+
+std::string Repeat(const std::string& text, int count) {
+    std::string result;
+    while (count-- > 0) {
+        result += text;
+    }
+    return result;
+}
+
+TEST(Formula, ComputesInIntegers) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"1 + 2 * 3", 7},
+        {"(1+2)*3", 9},
+        {"10 - 3 - 2", 5},
+        {"-X / 2", -3},
+        {"X % 4 * 2", 6},
+        {"2 ** 3 ** 2", 512},
+        {"-2 ** 2", -4},
+        {"- -X", 7},
+        {"1 << 2 + 1", 8},
+        {"-16 >> 2", -4},
+        {"1 | 6 ^ 3 & 2", 5},
+        {"~X", -8},
+        {"!X + !ZERO", 1},
+        {"1 < 2 = 1", 1},
+        {"(X <= 7) + (X >= 8) + (X <> 7) + (X > 6)", 2},
+        {"X && 2", 1},
+        {"1 || 0 && 0", 1},
+        {"ZERO || X", 1},
+        {"X && ZERO", 0},
+        {"0 ? 1 : 0 ? 2 : 3", 3},
+        {"1 ? 0 ? 4 : 5 : 6", 5},
+        {"1 + (X = 7 ? 10 : 20) * 2", 21},
+        {"0x1E-1", 29},
+        {"0xFFFFFFFFFFFFFFFF", -1},
+        {"ABS(-9007199254740993)", 9007199254740993},
+        {"SGN(-X) + NEG(X) + SQRT(16)", -4},
+        {"HALF", 3},
+        {"HUGE", INT64_MAX},
+        {"(1 << 63) % -1", 0},
+        {"1 ** HUGE", 1},
+        {"ZERO ? X / ZERO : 5", 5},
+        {"ZERO && X / ZERO", 0},
+        {"X || X / ZERO", 1},
+    };
+    for (const auto& [formula, result] : cases) {
+        EXPECT_EQ(Evaluate("IntSwissKnife", formula), std::to_string(result)) << formula;
+    }
+}
+
+TEST(Formula, ComputesInFloats) {
+    const std::pair<const char*, double> cases[] = {
+        {"X / 2", 3.5},
+        {"1.5e-3 * 2E+3 - .5", 2.5},
+        {"2 ** -1", 0.5},
+        {"HALF % 1", 0.5},
+        {"0.25 && HALF", 1},
+        {"X & 3", 3},
+        {"0x10 + HALF", 18.5},
+        {"E-1", M_E - 1},
+        {"LN(E) + LG(1000) + EXP(0)", 5},
+        {"SIN(PI / 6) + COS(PI) + TAN(PI / 4)", 0.5},
+        {"ASIN(1) + ACOS(1) + ATAN(1)", 0.75 * M_PI},
+        {"TRUNC(-HALF) + 10 * FLOOR(-HALF) + 100 * CEIL(HALF) + 1000 * ROUND(HALF)", 3268},
+    };
+    for (const auto& [formula, result] : cases) {
+        EXPECT_NEAR(std::stod(Evaluate("SwissKnife", formula)), result, 1e-12) << formula;
+    }
+}
+
+TEST(Formula, AResultThatDoesNotExistNamesItsNode) {
+    for (const char* kind : {"IntSwissKnife", "SwissKnife"}) {
+        for (const char* formula : {"X / ZERO", "X % ZERO"}) {
+            EXPECT_THAT([&] { Evaluate(kind, formula); },
+                        Raises<RuntimeException>("formula", 20, "The formula of \"Result\" divides by zero."));
+        }
+        for (const char* formula : {"HUGE * HUGE", "X ** 1000", "1 << 64", "1 >> -1", "SQRT(-1)", "LN(0)"}) {
+            EXPECT_THAT([&] { Evaluate(kind, formula); },
+                        Raises<OutOfRangeException>("formula", 30, HasSubstr("Result")))
+                << formula;
+        }
+    }
+    for (const char* formula : {"HUGE + 1", "-HUGE - 2", "-(1 << 63)", "ABS(1 << 63)", "(1 << 63) / -1", "2 ** -1"}) {
+        EXPECT_THROW(Evaluate("IntSwissKnife", formula), OutOfRangeException) << formula;
+    }
+}
+
+TEST(Formula, ASyntaxErrorNamesItsPosition) {
+    const std::pair<const char*, int> cases[] = {{"", 1},
+                                                 {"1 +", 4},
+                                                 {"(1", 3},
+                                                 {"1)", 2},
+                                                 {"1 2", 3},
+                                                 {"X + Y", 5},
+                                                 {"X ? 1", 6},
+                                                 {"0.5", 1},
+                                                 {"ABS 1", 5},
+                                                 {"X == 1", 4},
+                                                 {"99999999999999999999", 1}};
+    for (const auto& row : cases) {
+        const auto names = AllOf(HasSubstr("Result"), HasSubstr("position " + std::to_string(row.second) + '.'));
+        EXPECT_THAT([&] { Evaluate("IntSwissKnife", row.first); }, Raises<RuntimeException>("formula", 10, names))
+            << row.first;
+    }
+    EXPECT_THROW(Evaluate("SwissKnife", "nan"), RuntimeException);
+}
+
+TEST(Formula, MayBeLongButNotEndlesslyDeep) {
+    EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1+", 50000) + "1"), "50001");
+    // The fullest stack that the parser allows.
+    EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1**", 99) + "1"), "1");
+    for (const char* level : {"(", "-", "1**", "0?0:", "ABS("}) {
+        EXPECT_THAT([&] { Evaluate("IntSwissKnife", Repeat(level, 100000) + "1"); },
+                    Raises<RuntimeException>("formula", 10, HasSubstr("nesting")));
+    }
+}
+
+}  // namespace
+}  // namespace Kavrel::Test

@@ -1,0 +1,132 @@
+#include <thread>
+
+#include "support/buffers.h"
+#include "support/errors.h"
+#include "support/nodemaps.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using namespace GenApi;
+
+struct SMemoryPort : IPort {
+    EAccessMode GetAccessMode() const override { return mode; }
+    void Read(void* buffer, std::int64_t address, std::int64_t length) override {
+        std::copy_n(memory.begin() + address, length, static_cast<std::uint8_t*>(buffer));
+    }
+    void Write(const void* buffer, std::int64_t address, std::int64_t length) override {
+        std::copy_n(static_cast<const std::uint8_t*>(buffer), length, memory.begin() + address);
+    }
+
+    Bytes memory = Bytes(8);
+    EAccessMode mode = RW;
+};
+
+const std::string kPort = Node("Port", "Device", "");
+
+std::string At(int address, int length) {
+    return Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", std::to_string(address)) +
+           Tag("Length", std::to_string(length));
+}
+
+TEST(Register, PutsEachBitInItsPlace) {
+    const std::string big = Tag("Endianess", "BigEndian");
+    const std::string sign = Tag("Sign", "Signed");
+    const auto field = [](const std::string& common, const std::string& own) {
+        return Tag("StructReg", common + Node("StructEntry", "R", own));
+    };
+    const struct {
+        std::string node;
+        std::int64_t value, min, max;
+        Bytes memory;
+    } cases[] = {
+        {Node("IntReg", "R", At(1, 2)), 0x8102, 0, 65535, {0xAA, 0x02, 0x81, 0xAA}},
+        {Node("IntReg", "R", At(0, 3) + big + sign), -2, -8388608, 8388607, {0xFF, 0xFF, 0xFE, 0xAA}},
+        {Node("IntReg", "R", At(0, 8)), INT64_MIN + 1, INT64_MIN, INT64_MAX, {1, 0, 0, 0, 0, 0, 0, 0x80}},
+        {field(At(0, 2), Tag("Bit", "8")), 1, 0, 1, {0xAA, 0xAB}},
+        {field(At(0, 2), Tag("LSB", "4") + Tag("MSB", "11") + sign), -3, -128, 127, {0xDA, 0xAF}},
+        {field(At(0, 2) + big, Tag("LSB", "3") + Tag("MSB", "0")), 5, 0, 15, {0x5A, 0xAA}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.node);
+        SMemoryPort port;
+        port.memory.assign(row.memory.size(), 0xAA);
+        const CTestMap map(kPort + row.node);
+        map->Connect(&port, "Device");
+        IInteger& value = map.Get<IInteger>("R");
+        value = row.value;
+        EXPECT_EQ(port.memory, row.memory);
+        EXPECT_EQ(std::tuple(value.GetValue(), value.GetMin(), value.GetMax()),
+                  std::tuple(row.value, row.min, row.max));
+        if (row.max != INT64_MAX) {
+            EXPECT_THROW(value.SetValue(row.max + 1, false), OutOfRangeException);
+        }
+    }
+}
+
+TEST(Register, HasNoMoreAccessThanItsPort) {
+    SMemoryPort port;
+    const CTestMap map(kPort + Node("IntReg", "R", At(0, 1)));
+    EXPECT_FALSE(map->Connect(&port, "R"));
+    EXPECT_THROW(map.Read("R"), AccessException);
+    EXPECT_TRUE(map->Connect(&port, "Device"));
+    EXPECT_EQ(map.Get("R").GetAccessMode(), RW);
+    port.mode = RO;
+    EXPECT_THROW(map.Write("R", "1"), AccessException);
+}
+
+TEST(Register, IsCachedUntilSomethingMayHaveChangedIt) {
+    const std::string nodes = kPort + Node("IntReg", "Cached", At(0, 1)) + Node("IntReg", "Other", At(1, 1)) +
+                              Node("IntReg", "Live", At(0, 1) + Tag("Cachable", "NoCache"));
+    SMemoryPort port;
+    const CTestMap map(nodes);
+    const CTestMap uncached(nodes, CacheUsage_Ignore);
+    map->Connect(&port, "Device");
+    uncached->Connect(&port, "Device");
+    const std::function<void()> refreshers[] = {
+        [&] { map->InvalidateNodes(); },
+        [&] { map.Write("Other", "1"); },
+        [&] { map.Get("Cached").ToString(false, true); },
+        [&] { map->Connect(&port, "Device"); },
+    };
+    for (const auto& refresh : refreshers) {
+        const std::string before = map.Read("Cached");
+        const std::string after = std::to_string(++port.memory[0]);
+        EXPECT_EQ(map.Read("Cached"), before);
+        EXPECT_EQ(map.Read("Live"), after);
+        EXPECT_EQ(uncached.Read("Cached"), after);
+        refresh();
+        EXPECT_EQ(map.Read("Cached"), after);
+    }
+}
+
+TEST(Register, AFieldWriteKeepsWhatTheDeviceHasChangedBesideIt) {
+    SMemoryPort port;
+    const CTestMap map(kPort + Tag("StructReg", At(0, 1) + Node("StructEntry", "Low", Tag("Bit", "0"))));
+    map->Connect(&port, "Device");
+    map.Read("Low");
+    port.memory[0] = 0x80;
+    map.Write("Low", "1");
+    EXPECT_EQ(port.memory[0], 0x81);
+}
+
+TEST(Register, IsNeverSeenHalfWrittenUnderTheMapsLock) {
+    SMemoryPort port;
+    const CTestMap map(kPort + Node("IntReg", "R", At(0, 8) + Tag("Cachable", "NoCache")));
+    map->Connect(&port, "Device");
+    const std::jthread device([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            std::this_thread::yield();
+            const AutoLock lock(map.GetLock());
+            for (std::uint8_t& byte : port.memory) {
+                byte = ~byte;
+            }
+        }
+    });
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_THAT(map.Get<IInteger>("R").GetValue(), testing::AnyOf(0, -1));
+    }
+}
+
+}  // namespace
+}  // namespace Kavrel::Test
