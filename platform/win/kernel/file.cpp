@@ -3,6 +3,7 @@
 #include <kavrel/win/unicode.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Kavrel::Win {
 namespace {
@@ -44,6 +45,13 @@ bool CFile::Close() {
     }
     const bool written = std::ferror(m_stream.get()) == 0;
     return std::fclose(m_stream.release()) == 0 && written;
+}
+
+bool DeleteFileW(const char16_t* name) {
+    const std::string path = ToNativeName(name);
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) &&
+           unlink(path.c_str()) == 0;
 }
 
 }  // namespace Kavrel::Win

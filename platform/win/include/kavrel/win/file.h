@@ -38,4 +38,7 @@ private:
     std::unique_ptr<std::FILE, SClose> m_stream;
 };
 
+/// Removes a regular file or a symbolic link. Devices, pipes and folders stay.
+bool DeleteFileW(const char16_t* name);
+
 }  // namespace Kavrel::Win

@@ -1,4 +1,4 @@
-// Error codes, the time and libraries.
+// Error codes, the time, libraries and processors.
 #pragma once
 
 #include <kavrel/win/types.h>
@@ -16,6 +16,8 @@ constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 /// Why the calling thread's last call into this layer failed.
 DWORD GetLastError();
 void SetLastError(DWORD code);
+/// The text for an error code, with a closing line break. Empty for an unknown code.
+std::u16string FormatMessageW(DWORD code);
 
 /// A count of 100 nanoseconds since the start of 1601, UTC.
 struct FILETIME {
@@ -29,9 +31,17 @@ using HMODULE = struct SModule*;
 
 /// Loads a library by its path or, if the name has no "/", by the system's search. Null on failure.
 HMODULE LoadLibraryW(const char16_t* name);
+/// Gives up a handle. The library's code stays in the process, so loading it again costs nothing.
+void FreeLibrary(HMODULE module);
 void* GetProcAddress(HMODULE module, const char* name);
 
 /// The absolute folder of the library or program that holds `address`; empty if that is not known.
 std::u16string GetModuleFolder(const void* address);
+
+struct SYSTEM_INFO {
+    DWORD dwNumberOfProcessors;  ///< At least 1.
+};
+
+SYSTEM_INFO GetSystemInfo();
 
 }  // namespace Kavrel::Win

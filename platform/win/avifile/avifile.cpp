@@ -1,0 +1,70 @@
+#include <kavrel/win/avifile.h>
+
+#include <kavrel/win/unicode.h>
+
+#include <memory>
+
+#include "avifile/container.h"
+#include "avifile/stream.h"
+
+namespace Kavrel::Win {
+namespace {
+
+int ToJpegQuality(DWORD quality) {
+    constexpr int kDefaultQuality = 90;
+    return quality <= ICQUALITY_HIGH ? static_cast<int>(quality / 100) : kDefaultQuality;
+}
+
+}  // namespace
+
+HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name) {
+    auto opened = std::make_unique<CAviFile>(ToNativeName(name));
+    if (!opened->IsOpen()) {
+        return AVIERR_FILEOPEN;
+    }
+    *file = opened.release();
+    return AVIERR_OK;
+}
+
+HRESULT AVIFileRelease(PAVIFILE file) noexcept {
+    return std::unique_ptr<CAviFile>(file)->Close();
+}
+
+HRESULT AVIFileCreateStreamW(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMINFOW* info) {
+    if (info->dwScale == 0 || info->dwRate == 0) {
+        return AVIERR_BADPARAM;
+    }
+    file->SetRate(*info);
+    *stream = new CAviStream(*file, std::nullopt);
+    return AVIERR_OK;
+}
+
+HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const AVICOMPRESSOPTIONS* options) {
+    std::optional<int> jpegQuality;
+    if (options->fccHandler == kMotionJpeg) {
+        jpegQuality = ToJpegQuality(options->dwQuality);
+    } else if (options->fccHandler != 0 && options->fccHandler != FourCc("DIB ")) {
+        return AVIERR_NOCOMPRESSOR;
+    }
+    *compressed = new CAviStream(source->GetFile(), jpegQuality);
+    return AVIERR_OK;
+}
+
+void AVIStreamRelease(PAVISTREAM stream) noexcept {
+    delete stream;
+}
+
+bool AVISaveOptions(HWND, AVICOMPRESSOPTIONS*) {
+    return false;
+}
+
+HRESULT AVIStreamSetFormat(PAVISTREAM stream, const BITMAPINFO* format, std::size_t size) {
+    return stream->SetFormat(*format, size);
+}
+
+HRESULT AVIStreamWrite(PAVISTREAM stream, DWORD sample, const void* bits, std::size_t size, DWORD flags,
+                       DWORD* bytesWritten) {
+    return stream->Write(sample, {static_cast<const BYTE*>(bits), size}, flags, *bytesWritten);
+}
+
+}  // namespace Kavrel::Win
