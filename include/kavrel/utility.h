@@ -18,6 +18,7 @@
 
 #include <kavrel/win/gdi.h>
 
+#include <kavrel/aviwriter.h>
 #include <kavrel/featurepersistence.h>
 #include <kavrel/flatfield.h>
 #include <kavrel/imageformatconverter.h>
@@ -25,3 +26,4 @@
 #include <kavrel/kavrelbitmapimage.h>
 #include <kavrel/kavrelimage.h>
 #include <kavrel/pixeltype.h>
+#include <kavrel/videowriter.h>

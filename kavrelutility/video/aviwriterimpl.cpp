@@ -1,0 +1,212 @@
+#include "video/aviwriterimpl.h"
+
+#include <kavrel/win/file.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/dibsection.h"
+#include "core/text.h"
+#include "video/errors.h"
+
+namespace Kavrel {
+namespace {
+
+using namespace Win;
+using GenICam::AutoLock;
+
+/// Throws the error, with the result in decimal and in hexadecimal as its last two arguments, unless the call
+/// succeeded.
+template <class... Arguments>
+void Check(HRESULT result, const AviError::LoggedRuntimeError& error, const Arguments&... arguments) {
+    if (result != AVIERR_OK) {
+        LogAndThrow(error, arguments..., result, result);
+    }
+}
+
+/// Turns whatever the call throws into the error.
+template <class Call>
+HRESULT Guard(const AviError::FatalError& error, Call call) {
+    try {
+        return call();
+    } catch (...) {
+        const int withoutFullStop = static_cast<int>(std::strlen(error.text)) - 1;
+        kvlog::LogTrace(GetAviWriterLogCategory(), kvlog::LogLevel_Error, "%.*s", withoutFullStop, error.text);
+        Throw(error);
+    }
+}
+
+AVISTREAMINFOW MakeStreamInfo(const char* fileName, double framesPerSecond) {
+    constexpr DWORD kScale = 10000;
+    const double rate = std::trunc(std::abs(framesPerSecond) * kScale);
+    const bool storable = rate >= 1 && rate <= std::numeric_limits<DWORD>::max();
+    Check(storable ? AVIERR_OK : AVIERR_BADPARAM, AviError::kStreamNotCreated, fileName);
+    return {.dwScale = kScale, .dwRate = static_cast<DWORD>(rate)};
+}
+
+std::uint32_t GetKeyFrameInterval(const SAviCompressionOptions* options) {
+    const std::int64_t interval = options != nullptr ? options->KeyFrameInterval : 1;
+    return std::max(static_cast<std::uint32_t>(std::abs(interval)), 1U);
+}
+
+}  // namespace
+
+CAviWriterImpl::~CAviWriterImpl() {
+    try {
+        Close();
+    } catch (const GenICam::RuntimeException&) {
+        // Close has logged it.
+    }
+}
+
+void CAviWriterImpl::Open(const char* fileName, double framesPerSecond, const SImageFormat& format,
+                          SAviCompressionOptions* options) {
+    const AutoLock lock(m_lock);
+    if (fileName == nullptr) {
+        LogAndThrow(AviError::kNullFileName);
+    }
+    if (m_file) {
+        LogAndThrow(AviError::kAlreadyOpen);
+    }
+    try {
+        m_bytesWritten = 0;
+        PrepareFrame(format);
+        // Before the file, so that a bad rate does not cost an earlier recording of that name.
+        const AVISTREAMINFOW info = MakeStreamInfo(fileName, framesPerSecond);
+        CreateFile(fileName);
+        CreateStream(fileName, info);
+        if (options != nullptr) {
+            Compress(fileName, *options);
+        }
+        SetFormat(fileName);
+    } catch (...) {
+        Release();
+        throw;
+    }
+    m_nextSample = kFirstSample;
+    m_keyFrameInterval = GetKeyFrameInterval(options);
+}
+
+void CAviWriterImpl::PrepareFrame(const SImageFormat& format) {
+    m_frame.Reset(format.pixelType, format.width, format.height, format.orientation);
+    m_converter.OutputPixelFormat = format.pixelType;
+    m_converter.OutputOrientation =
+        format.orientation == ImageOrientation_BottomUp ? OutputOrientation_BottomUp : OutputOrientation_TopDown;
+    m_converter.InconvertibleEdgeHandling = InconvertibleEdgeHandling_Extend;
+    m_converter.OutputPaddingX = static_cast<std::int64_t>(m_frame.GetPaddingX());
+}
+
+void CAviWriterImpl::CreateFile(const char* fileName) {
+    const std::u16string name = ToWideName(fileName);
+    DeleteFileW(name.c_str());
+    PAVIFILE file = nullptr;
+    Check(AVIFileOpenW(&file, name.c_str()), AviError::kFileNotCreated, fileName);
+    m_file.reset(file);
+}
+
+void CAviWriterImpl::CreateStream(const char* fileName, const AVISTREAMINFOW& info) {
+    PAVISTREAM stream = nullptr;
+    Check(AVIFileCreateStreamW(m_file.get(), &stream, &info), AviError::kStreamNotCreated, fileName);
+    m_stream.reset(stream);
+}
+
+void CAviWriterImpl::Compress(const char* fileName, SAviCompressionOptions& options) {
+    if (options.ShowDialog) {
+        options.DialogAccepted = AVISaveOptions(options.ParentWindow, &options.CompressionOptions);
+        if (!options.DialogAccepted) {
+            return;
+        }
+    }
+    PAVISTREAM compressed = nullptr;
+    const HRESULT result = Guard(AviError::kCompressionFatal, [&] {
+        return AVIMakeCompressedStream(&compressed, m_stream.get(), &options.CompressionOptions);
+    });
+    Check(result, AviError::kCompressionFailed, fileName);
+    m_stream.reset(compressed);
+}
+
+void CAviWriterImpl::SetFormat(const char* fileName) {
+    BITMAPINFO format = CopyBitmapInfo(m_frame);
+    // GDI reports a positive height for either line order.
+    if (m_frame.GetOrientation() != ImageOrientation_BottomUp) {
+        format.bmiHeader.biHeight = -format.bmiHeader.biHeight;
+    }
+    const std::size_t size = sizeof format.bmiHeader + GetColorTableSize(&format.bmiHeader);
+    const HRESULT result =
+        Guard(AviError::kFormatFatal, [&] { return AVIStreamSetFormat(m_stream.get(), &format, size); });
+    Check(result, AviError::kFormatFailed, fileName);
+}
+
+bool CAviWriterImpl::IsOpen() {
+    const AutoLock lock(m_lock);
+    return m_file != nullptr;
+}
+
+void CAviWriterImpl::Close() {
+    const AutoLock lock(m_lock);
+    Check(Release(), AviError::kWriteFailed);
+}
+
+HRESULT CAviWriterImpl::Release() {
+    m_stream.reset();
+    m_frame.Release();
+    return m_file ? AVIFileRelease(m_file.release()) : AVIERR_OK;
+}
+
+void CAviWriterImpl::Add(const SImageView& source, EKeyFrameSelection keyFrameSelection) {
+    const AutoLock lock(m_lock);
+    CheckFrame(source);
+    const void* pixels = GetPixelsInStreamFormat(source);
+    const DWORD flags = IsKeyFrame(keyFrameSelection) ? AVIIF_KEYFRAME : 0;
+    const DWORD sample = m_nextSample++;
+
+    DWORD bytes = 0;
+    const HRESULT result = Guard(AviError::kWriteFatal, [&] {
+        return AVIStreamWrite(m_stream.get(), sample, pixels, m_frame.GetImageSize(), flags, &bytes);
+    });
+    m_bytesWritten += bytes;
+    Check(result, AviError::kWriteFailed);
+}
+
+void CAviWriterImpl::CheckFrame(const SImageView& source) const {
+    if (!m_file) {
+        LogAndThrow(AviError::kNotOpen);
+    }
+    if (source.buffer == nullptr) {
+        LogAndThrow(AviError::kNullBuffer);
+    }
+    if (source.format.width != m_frame.GetWidth()) {
+        LogAndThrow(AviError::kWrongWidth, source.format.width, m_frame.GetWidth());
+    }
+    if (source.format.height != m_frame.GetHeight()) {
+        LogAndThrow(AviError::kWrongHeight, source.format.height, m_frame.GetHeight());
+    }
+}
+
+const void* CAviWriterImpl::GetPixelsInStreamFormat(const SImageView& source) {
+    const SImageFormat& format = source.format;
+    if (!CanAddWithoutConversion(format)) {
+        m_converter.Convert(m_frame, source.buffer, source.size, format.pixelType, format.width, format.height,
+                            format.paddingX, format.orientation);
+        return m_frame.GetBuffer();
+    }
+    if (source.size < m_frame.GetImageSize()) {
+        LogAndThrow(AviError::kBufferTooSmall, source.size, m_frame.GetImageSize());
+    }
+    return source.buffer;
+}
+
+bool CAviWriterImpl::IsKeyFrame(EKeyFrameSelection selection) const {
+    return selection == KeyFrameSelection_KeyFrame || m_keyFrameInterval == 1 ||
+           (selection == KeyFrameSelection_Auto && m_nextSample % m_keyFrameInterval == 0);
+}
+
+bool CAviWriterImpl::CanAddWithoutConversion(const SImageFormat& format) {
+    const AutoLock lock(m_lock);
+    return m_file && format.width == m_frame.GetWidth() && format.height == m_frame.GetHeight() &&
+           m_converter.ImageHasDestinationFormat(format.pixelType, format.paddingX, format.orientation);
+}
+
+}  // namespace Kavrel

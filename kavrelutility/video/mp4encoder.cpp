@@ -1,0 +1,177 @@
+#include "video/mp4encoder.h"
+
+#include <kavrel/internal/pixeltypeprivate.h>
+
+#include <algorithm>
+
+#include "video/errors.h"
+#include "video/log.h"
+#include "video/videolevels.h"
+
+namespace Kavrel {
+namespace {
+
+/// For both terms of the frame rate. Every MP4 codec can store it, and it holds 30000 / 1001 exactly.
+constexpr int kMaxRateTerm = 65535;
+
+/// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
+constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
+
+}  // namespace
+
+CMp4Encoder::CMp4Encoder(const LibavAdapter& libav, const SEncoderSettings& settings, const std::string& fileName)
+    : m_libav(libav), m_settings(settings) {
+    CreateMuxer();
+    CreateStream();
+    OpenCodec();
+    OpenFile(fileName);
+    WriteHeader();
+}
+
+void CMp4Encoder::CreateMuxer() {
+    const AVOutputFormat* format = m_libav.av_guess_format(nullptr, "video.mp4", nullptr);
+    if (format == nullptr || format->video_codec == AV_CODEC_ID_NONE || (format->flags & AVFMT_NOFILE) != 0) {
+        LogAndThrow(VideoError::kNoOutputFormat);
+    }
+    m_muxer.reset(m_libav.avformat_alloc_context());
+    m_packet.reset(m_libav.av_packet_alloc());
+    if (!m_muxer || !m_packet) {
+        LogAndThrow(VideoError::kNoMemoryForMuxer);
+    }
+    m_muxer->oformat = format;
+    // So that the file's size is up to date, and a full disk shows at the packet that meets it.
+    m_muxer->flush_packets = 1;
+}
+
+void CMp4Encoder::CreateStream() {
+    const AVCodecID id = m_muxer->oformat->video_codec;
+    const AVCodec* encoder = m_libav.avcodec_find_encoder(id);
+    if (encoder == nullptr) {
+        LogAndThrow(VideoError::kNoEncoder, id);
+    }
+    m_stream = m_libav.avformat_new_stream(m_muxer.get(), encoder);
+    m_codec.reset(m_libav.avcodec_alloc_context3(encoder));
+    if (m_stream == nullptr || !m_codec) {
+        LogAndThrow(VideoError::kStreamNotCreated);
+    }
+}
+
+void CMp4Encoder::OpenCodec() {
+    m_codec->log_level_offset = kSilence;
+    m_codec->thread_count = m_settings.threadCount;
+    m_codec->bit_rate = std::max<std::int64_t>(m_codec->bit_rate, m_settings.bitRate);
+    m_codec->width = static_cast<int>(m_settings.width);
+    m_codec->height = static_cast<int>(m_settings.height);
+    m_codec->time_base = av_inv_q(m_libav.av_d2q(m_settings.framesPerSecond, kMaxRateTerm));
+    m_codec->pix_fmt = kPixelFormat;
+    m_stream->time_base = m_codec->time_base;
+    if ((m_muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if (!CanEncodeSize() || m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr) < 0 ||
+        m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0) {
+        LogAndThrow(VideoError::kCodecNotOpened);
+    }
+}
+
+/// The codec would refuse by itself, but aloud for too large a size, and with a leak in x264 for an odd one.
+bool CMp4Encoder::CanEncodeSize() const {
+    const bool even = m_settings.width % 2 == 0 && m_settings.height % 2 == 0;
+    return (even || m_codec->codec_id != AV_CODEC_ID_H264) &&
+           m_libav.av_image_check_size(m_settings.width, m_settings.height, kSilence, nullptr) >= 0;
+}
+
+void CMp4Encoder::OpenFile(const std::string& fileName) {
+    // libav takes a URL. Behind this prefix, "tcp://host" and "pipe:1" are file names like any other.
+    const std::string url = "file:" + fileName;
+    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
+        LogAndThrow(VideoError::kFileNotOpened);
+    }
+    m_file.reset(m_muxer->pb);
+}
+
+void CMp4Encoder::WriteHeader() {
+    // The muxer would refuse a pipe by itself, but aloud. And it does not report a header that failed to reach the
+    // disk.
+    if (m_file->seekable == 0 || m_libav.avformat_write_header(m_muxer.get(), nullptr) < 0 || m_file->error < 0) {
+        LogAndThrow(VideoError::kHeaderNotWritten);
+    }
+}
+
+std::int64_t CMp4Encoder::GetFileSize() const {
+    return m_libav.avio_size(m_file.get());
+}
+
+void CMp4Encoder::SendFrame(const std::uint8_t* planes) {
+    if (!PrepareFrame()) {
+        m_frame.reset();
+        LogAndThrow(VideoError::kNoMemoryForFrame, m_packetsWritten);
+    }
+    FillFrame(planes);
+    m_frame->pts = m_framesSent;
+    Send(m_frame.get());
+    ++m_framesSent;
+}
+
+void CMp4Encoder::SendEnd() {
+    Send(nullptr);
+}
+
+/// One frame serves the whole recording. It gets new memory only while the encoder still refers to the old.
+bool CMp4Encoder::PrepareFrame() {
+    if (m_frame) {
+        return m_libav.av_frame_make_writable(m_frame.get()) >= 0;
+    }
+    m_frame.reset(m_libav.av_frame_alloc());
+    if (!m_frame) {
+        return false;
+    }
+    m_frame->width = m_codec->width;
+    m_frame->height = m_codec->height;
+    m_frame->format = m_codec->pix_fmt;
+    return m_libav.av_frame_get_buffer(m_frame.get(), 0) >= 0;
+}
+
+void CMp4Encoder::FillFrame(const std::uint8_t* planes) {
+    const SBufferGeometry geometry = ComputeGeometry(YCbCr420_8_Planar, m_settings.width, m_settings.height, 0);
+    for (std::size_t index = 0; index < geometry.planeCount; ++index) {
+        const SPlaneGeometry& plane = geometry.planes[index];
+        const auto mapLine = index == 0 ? MapLumaToVideoLevels : MapChromaToVideoLevels;
+        for (std::size_t y = 0; y < plane.height; ++y) {
+            mapLine(m_frame->data[index] + y * m_frame->linesize[index], planes + plane.offset + y * plane.stride,
+                    plane.lineBytes);
+        }
+    }
+}
+
+void CMp4Encoder::Send(const AVFrame* frame) {
+    if (m_libav.avcodec_send_frame(m_codec.get(), frame) < 0) {
+        LogAndThrow(VideoError::kEncodingFailed, m_packetsWritten);
+    }
+}
+
+bool CMp4Encoder::WritePacket() {
+    const int result = m_libav.avcodec_receive_packet(m_codec.get(), m_packet.get());
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+        return false;
+    }
+    if (result < 0) {
+        LogAndThrow(VideoError::kEncodingFailed, m_packetsWritten);
+    }
+    // The muxer takes a frame's duration from the start of the next, and the last frame has none.
+    m_packet->duration = 1;
+    m_libav.av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
+    if (m_libav.av_write_frame(m_muxer.get(), m_packet.get()) < 0) {
+        Throw(VideoError::kWriteFailed);
+    }
+    ++m_packetsWritten;
+    return true;
+}
+
+bool CMp4Encoder::Finish() {
+    const bool complete = m_libav.av_write_trailer(m_muxer.get()) >= 0;
+    m_muxer->pb = nullptr;
+    return m_libav.CloseIo(m_file.release()) >= 0 && complete;
+}
+
+}  // namespace Kavrel

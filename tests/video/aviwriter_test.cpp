@@ -1,0 +1,340 @@
+#include <kavrel/aviwriter.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+#include "support/errors.h"
+#include "support/files.h"
+#include "support/fulldisk.h"
+#include "support/logcapture.h"
+#include "video/playback.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr EImageOrientation kTopDown = ImageOrientation_TopDown;
+constexpr EImageOrientation kBottomUp = ImageOrientation_BottomUp;
+constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e)";
+const std::string kLogged = "kavrel.utility.AviWriter error: ";
+
+constexpr struct {
+    EPixelType type;
+    const char* ffmpegName;
+} kStreamTypes[] = {{Mono8, "gray"}, {BGR8, "bgr24"}, {BGRa8, "bgra"}};
+
+/// The same picture as a bitmap holds it.
+CKavrelImage ToBitmapLayout(const CKavrelImage& picture, EImageOrientation orientation) {
+    const std::uint32_t height = picture.GetHeight();
+    const std::size_t line = picture.GetImageSize() / height;
+    const std::size_t stride = (line + 3) / 4 * 4;
+    Bytes bits(stride * height, 0xEE);
+    for (std::size_t y = 0; y < height; ++y) {
+        std::memcpy(&bits[stride * (orientation == kTopDown ? y : height - 1 - y)],
+                    static_cast<const std::uint8_t*>(picture.GetBuffer()) + line * y, line);
+    }
+    CKavrelImage image;
+    image.CopyImage(bits.data(), bits.size(), picture.GetPixelType(), picture.GetWidth(), height, stride - line,
+                    orientation);
+    return image;
+}
+
+SAviCompressionOptions Codec(const char* code, Win::DWORD quality = Win::ICQUALITY_DEFAULT) {
+    SAviCompressionOptions options;
+    options.CompressionOptions = {Win::mmioFOURCC(code[0], code[1], code[2], code[3]), quality};
+    return options;
+}
+
+std::uint32_t WordAt(const std::string& path, std::uint64_t offset) {
+    std::uint32_t word = 0;
+    const int file = open(path.c_str(), O_RDONLY);
+    EXPECT_EQ(pread(file, &word, sizeof word, static_cast<off_t>(offset)), 4);
+    close(file);
+    return word;
+}
+
+/// Checks the file's size and that each entry of its index leads to its chunk, which players do not insist on.
+/// Returns a letter for each sample: "K" for a key frame, "f" for another frame, "-" for none.
+std::string ReadIndex(const std::string& path) {
+    const std::uint64_t size = std::filesystem::file_size(path);
+    EXPECT_EQ(WordAt(path, 4), size - 8);
+    const std::uint64_t samples = 20 + WordAt(path, 16);
+    const std::uint64_t index = samples + 8 + WordAt(path, samples + 4);
+    EXPECT_EQ(WordAt(path, index), Win::mmioFOURCC('i', 'd', 'x', '1'));
+    EXPECT_EQ(index + 8 + WordAt(path, index + 4), size);
+
+    std::string letters;
+    for (std::uint64_t entry = index + 8; entry < size; entry += 16) {
+        const std::uint64_t chunk = samples + 8 + WordAt(path, entry + 8);
+        EXPECT_EQ(WordAt(path, chunk), WordAt(path, entry));
+        EXPECT_EQ(WordAt(path, chunk + 4), WordAt(path, entry + 12));
+        letters += WordAt(path, entry + 12) == 0 ? '-' : WordAt(path, entry + 4) == 0x10 ? 'K' : 'f';
+    }
+    return letters;
+}
+
+class AviWriter : public testing::Test {
+protected:
+    /// Records four frames, every other one by way of the converter, and returns their pixels.
+    Bytes Record(EPixelType type, EImageOrientation orientation, SAviCompressionOptions* options) {
+        Bytes pixels;
+        m_writer.Open(m_path, 25, type, 61, 37, orientation, options);
+        for (unsigned number = 0; number < 4; ++number) {
+            const CKavrelImage scene = MakeScene(type, 61, 37, number);
+            const bool direct = number % 2 == 0;
+            const CKavrelImage frame =
+                ToBitmapLayout(scene, direct == (orientation == kTopDown) ? kTopDown : kBottomUp);
+            EXPECT_EQ(m_writer.CanAddWithoutConversion(frame), direct);
+            m_writer.Add(frame);
+            Append(pixels, BytesOf(scene));
+        }
+        m_writer.Close();
+        return pixels;
+    }
+
+    const CTempFolder m_folder;
+    const std::string m_path = m_folder / "f\xC3\xBCnf 100%s\xFF.avi";
+    const CKavrelImage m_grey = MakeScene(Mono8, 64, 48, 0);
+    CLogCapture m_log;
+    CAviWriter m_writer;
+};
+
+TEST_F(AviWriter, UncompressedFramesComeBackToTheByte) {
+    for (const auto& stream : kStreamTypes) {
+        for (const EImageOrientation orientation : {kTopDown, kBottomUp}) {
+            SCOPED_TRACE(stream.ffmpegName + std::to_string(orientation));
+            const Bytes pixels = Record(stream.type, orientation, nullptr);
+            EXPECT_EQ(Decode(m_path, stream.ffmpegName), pixels);
+            EXPECT_EQ(ReadIndex(m_path), "-KKKK");
+            EXPECT_EQ(m_writer.GetCountOfAddedImages(), 4U);
+            EXPECT_EQ(m_writer.GetImageDataBytesWritten(), (pixels.size() / 4 / 37 + 3) / 4 * 4 * 37 * 4);
+        }
+    }
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+}
+
+TEST_F(AviWriter, MotionJpegIsCloseToItsSourceAndFollowsTheQuality) {
+    SAviCompressionOptions options = Codec("MJPG");
+    for (const auto& stream : kStreamTypes) {
+        for (const EImageOrientation orientation : {kTopDown, kBottomUp}) {
+            SCOPED_TRACE(stream.ffmpegName + std::to_string(orientation));
+            const Bytes pixels = Record(stream.type, orientation, &options);
+            EXPECT_LE(GetLargestDifference(Decode(m_path, stream.ffmpegName), pixels), 6);
+            EXPECT_EQ(ReadIndex(m_path), "-KKKK");
+        }
+    }
+    EXPECT_EQ(Probe(m_path, "stream=codec_name,width,height"), "mjpeg,61,37");
+
+    const std::uint32_t usualSize = m_writer.GetImageDataBytesWritten();
+    options = Codec("MJPG", 1000);
+    Record(BGRa8, kBottomUp, &options);
+    EXPECT_LT(m_writer.GetImageDataBytesWritten(), usualSize);
+}
+
+TEST_F(AviWriter, BayerFramesFillTheWholePicture) {
+    m_writer.Open(m_path, 25, BGR8, 62, 40);
+    m_writer.Add(MakeScene(BayerRG8, 62, 40, 0));
+    m_writer.Close();
+    EXPECT_LE(GetLargestDifference(Decode(m_path, "bgr24"), BytesOf(MakeScene(BGR8, 62, 40, 0))), 3);
+}
+
+TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
+    const std::pair<double, const char*> rates[] = {{29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}};
+    for (const auto& [rate, fraction] : rates) {
+        m_writer.Open(m_path, rate, Mono8, 64, 48);
+        m_writer.Add(m_grey);
+        m_writer.Close();
+        EXPECT_EQ(Probe(m_path, "stream=r_frame_rate"), fraction);
+    }
+}
+
+TEST_F(AviWriter, MarksKeyFrames) {
+    const std::pair<std::int32_t, const char*> intervals[] = {{3, "-ffKKffffK"},
+                                                              {-2, "-fKfKfffKf"},
+                                                              {0, "-KKKKKKKKK"},
+                                                              {std::numeric_limits<std::int32_t>::min(), "-fffKfffff"}};
+    for (const auto& [interval, expected] : intervals) {
+        SAviCompressionOptions options = Codec("DIB ");
+        options.KeyFrameInterval = interval;
+        m_writer.Open(m_path, 25, Mono8, 64, 48, kTopDown, &options);
+        for (int sample = 1; sample <= 9; ++sample) {
+            m_writer.Add(m_grey, sample == 4   ? KeyFrameSelection_KeyFrame
+                                 : sample == 6 ? KeyFrameSelection_NoKeyFrame
+                                               : KeyFrameSelection_Auto);
+        }
+        m_writer.Close();
+        EXPECT_EQ(ReadIndex(m_path), expected);
+        EXPECT_EQ(Decode(m_path, "gray").size(), 9 * m_grey.GetImageSize());
+    }
+}
+
+TEST_F(AviWriter, TheDialogIsCancelledAndTheRecordingUncompressed) {
+    SAviCompressionOptions options = Codec("MJPG");
+    options.ShowDialog = options.DialogAccepted = true;
+    const Bytes pixels = Record(BGR8, kBottomUp, &options);
+    EXPECT_FALSE(options.DialogAccepted);
+    EXPECT_EQ(Decode(m_path, "bgr24"), pixels);
+}
+
+TEST_F(AviWriter, AnAreaOfInterestIsNotReadPastItsMemory) {
+    const CGuardedBuffer memory(CountingBytes(8 * 2));
+    CKavrelImage whole;
+    whole.AttachUserBuffer(memory.data(), memory.size(), Mono8, 8, 2, 0);
+    const CKavrelImage area = whole.GetAoi(3, 0, 5, 2);
+    m_writer.Open(m_path, 25, Mono8, 5, 2, kTopDown);
+    ASSERT_TRUE(m_writer.CanAddWithoutConversion(area));
+    m_writer.Add(area);
+    m_writer.Close();
+    EXPECT_THAT(Decode(m_path, "gray"), ElementsAre(3, 4, 5, 6, 7, 11, 12, 13, 14, 15));
+}
+
+TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
+    WriteFile(m_path, {1});
+    for (const double rate : {0.0, 0.00001, std::nan(""), 429497.0, -HUGE_VAL}) {
+        EXPECT_THAT([&] { m_writer.Open(m_path, rate, Mono8, 64, 48); },
+                    Raises<RuntimeException>("aviwriterimpl", 151));
+    }
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
+                Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
+    EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+
+    SAviCompressionOptions options = Codec("H264");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48, kTopDown, &options); },
+                Raises<RuntimeException>("aviwriterimpl", 201));
+    options = Codec("MJPG");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 65501, 2, kTopDown, &options); },
+                Raises<RuntimeException>("aviwriterimpl", 238));
+
+    m_log.Take();
+    const std::string text = "Cannot create AVI file '/nowhere/%s' hr=-2147205009 (0x8004406f)";
+    EXPECT_THAT([&] { m_writer.Open("/nowhere/%s", 25, Mono8, 64, 48); },
+                Raises<RuntimeException>("aviwriterimpl", 131, text));
+    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + text));
+    EXPECT_FALSE(m_writer.IsOpen());
+    EXPECT_FALSE(m_writer.CanAddWithoutConversion(m_grey));
+}
+
+TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
+    WriteFile(m_folder / "target", {1});
+    std::filesystem::create_symlink("target", m_path);
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Close();
+    EXPECT_THAT(ReadFile(m_folder / "target"), ElementsAre(1));
+
+    const std::string pipe = m_folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, Raises<RuntimeException>("aviwriterimpl", 238));
+    close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+TEST_F(AviWriter, RefusedCallsLeaveTheRecordingAlone) {
+    const auto add = [&](const void* buffer, std::size_t size, std::uint32_t width, std::uint32_t height) {
+        return [=, this] { m_writer.Add(buffer, size, Mono8, width, height, 0, kTopDown); };
+    };
+    const void* pixels = m_grey.GetBuffer();
+    EXPECT_THAT(add(pixels, 3072, 64, 48), Raises<RuntimeException>("aviwriterimpl", 331));
+    m_writer.Open(m_path, 25, Mono8, 64, 48, kTopDown);
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 8, 8); }, Raises<RuntimeException>("aviwriterimpl", 102));
+    EXPECT_THAT(add(nullptr, 3072, 64, 48), Raises<InvalidArgumentException>("aviwriterimpl", 338));
+    EXPECT_THAT(add(pixels, 3072, 60, 48),
+                Raises<InvalidArgumentException>("aviwriterimpl", 345, testing::HasSubstr("60, expected width is 64")));
+    EXPECT_THAT(add(pixels, 3072, 64, 47), Raises<InvalidArgumentException>("aviwriterimpl", 352));
+    EXPECT_THAT(add(pixels, 3071, 64, 48), Raises<InvalidArgumentException>("aviwriterimpl", 367));
+    EXPECT_EQ(m_log.Take().size(), 6U);
+    EXPECT_THAT([&] { m_writer.Add(CKavrelImage()); }, Raises<InvalidArgumentException>("aviwriter", 56));
+    EXPECT_THROW(m_writer.Add(pixels, 3072, BGR8, 64, 48, 0, kTopDown), InvalidArgumentException);
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    EXPECT_EQ(ReadIndex(m_path), "-K");
+}
+
+TEST_F(AviWriter, AFullDiskCostsOnlyTheFrameThatMeetsIt) {
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Add(m_grey);
+    {
+        const CFileSizeLimit limit(std::filesystem::file_size(m_path) + 3000);
+        EXPECT_THAT([&] { m_writer.Add(m_grey); }, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+    }
+    m_writer.Add(m_grey);
+    {
+        const CFileSizeLimit limit(std::filesystem::file_size(m_path) + 3000);
+        EXPECT_THROW(m_writer.Add(m_grey), RuntimeException);
+        m_writer.Close();
+    }
+    EXPECT_EQ(ReadIndex(m_path), "-K-K");
+    EXPECT_EQ(m_writer.GetCountOfAddedImages(), 4U);
+    EXPECT_EQ(m_writer.GetImageDataBytesWritten(), 2 * m_grey.GetImageSize());
+}
+
+TEST_F(AviWriter, AnIndexThatCannotBeWrittenIsReportedAndTheFramesStillPlay) {
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Add(m_grey);
+    EXPECT_EQ(Decode(m_path, "gray"), BytesOf(m_grey)) << "as after a crash";
+    {
+        const CFileSizeLimit limit(std::filesystem::file_size(m_path) + 10);
+        EXPECT_THAT([&] { m_writer.Close(); }, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+        EXPECT_FALSE(m_writer.IsOpen());
+
+        CAviWriter unclosed;
+        unclosed.Open(m_folder / "unclosed.avi", 25, Mono8, 64, 48);
+        unclosed.Add(m_grey);
+    }
+    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kWriteError, kLogged + kWriteError));
+    EXPECT_EQ(Decode(m_path, "gray"), BytesOf(m_grey));
+}
+
+TEST_F(AviWriter, TheFrameThatWouldPassFourGibibytesFailsAndTheFileClosesWhole) {
+    // 256 of these would fit, with the headers, if they needed no index.
+    constexpr std::uint32_t kWidth = 4100;
+    constexpr std::uint32_t kHeight = 4092;
+    constexpr off_t kMargin = 1 << 16;
+    const Bytes frame(std::size_t{kWidth} * kHeight);
+    const auto add = [&] { m_writer.Add(frame.data(), frame.size(), Mono8, kWidth, kHeight, 0, kBottomUp); };
+    m_writer.Open(m_path, 25, Mono8, kWidth, kHeight);
+    const int file = open(m_path.c_str(), O_WRONLY);
+    for (int number = 0; number < 255; ++number) {
+        const off_t start = lseek(file, 0, SEEK_END);
+        add();
+        // The zeros become a hole, so that they never reach the disk.
+        fallocate(file, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, start + kMargin, frame.size() - kMargin);
+    }
+    close(file);
+    EXPECT_THAT(add, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+    m_writer.Close();
+    EXPECT_EQ(ReadIndex(m_path), '-' + std::string(255, 'K'));
+    EXPECT_EQ(Probe(m_path, "packet=pts,size", "-read_intervals 10.16"), "254,16777200 255,16777200");
+}
+
+TEST_F(AviWriter, ThreadsMayAddAndPollAtOnce) {
+    m_writer.Open(m_path, 25, BGR8, 64, 48);
+    {
+        const auto addFrames = [&] {
+            for (int number = 0; number < 20; ++number) {
+                m_writer.Add(m_grey);
+            }
+        };
+        const std::jthread first(addFrames);
+        const std::jthread second(addFrames);
+        while (m_writer.GetCountOfAddedImages() < 40) {
+            EXPECT_EQ(m_writer.GetImageDataBytesWritten() % (64 * 48 * 3), 0U);
+        }
+    }
+    m_writer.Close();
+    EXPECT_EQ(ReadIndex(m_path), '-' + std::string(40, 'K'));
+}
+
+}  // namespace
+}  // namespace Kavrel::Test

@@ -1,0 +1,312 @@
+#include <kavrel/videowriter.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "support/errors.h"
+#include "support/files.h"
+#include "support/fulldisk.h"
+#include "support/logcapture.h"
+#include "video/playback.h"
+#include "video/variable.h"
+
+namespace Kavrel::Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr EImageOrientation kTopDown = ImageOrientation_TopDown;
+constexpr char kWriteError[] = "Failed to write video data to disk.";
+const std::string kLogged = "kavrel.utility.VideoWriter error: ";
+
+template <class Exception = RuntimeException>
+auto RaisesLine(unsigned line, const testing::Matcher<std::string>& description = testing::_) {
+    return Raises<Exception>("videowriterimpl", line, description);
+}
+
+/// BGR8 frames without their last line and column, which a Bayer frame does not fill.
+Bytes WithoutEdges(const Bytes& frames, std::size_t width, std::size_t height) {
+    Bytes inner;
+    for (std::size_t line = 0; line < frames.size() / (3 * width); ++line) {
+        if (line % height != height - 1) {
+            const std::uint8_t* start = &frames[line * 3 * width];
+            inner.insert(inner.end(), start, start + 3 * (width - 1));
+        }
+    }
+    return inner;
+}
+
+class VideoWriter : public testing::Test {
+protected:
+    void SetUp() override { m_writer.SetParameter(64, 48, Mono8, 25, 100); }
+
+    void Record(const std::string& name, int frames) {
+        m_writer.Open(name);
+        for (int number = 0; number < frames; ++number) {
+            m_writer.Add(MakeScene(Mono8, 64, 48, number));
+        }
+        m_writer.Close();
+    }
+
+    const CTempFolder m_folder;
+    const std::string m_path = m_folder / "f\xC3\xBCnf 100%d.bin";
+    const CKavrelImage m_grey = MakeScene(Mono8, 64, 48, 0);
+    CVideoWriter m_writer;
+    CLogCapture m_log;
+};
+
+TEST_F(VideoWriter, EveryFrameComesBackInOrderUprightAndInColour) {
+    // More frames than the encoder holds back, and a width that libav pads.
+    constexpr unsigned kFrames = 72;
+    m_writer.SetParameter(70, 50, BayerRG8, 25, 100);
+    m_writer.CompressionMode = CompressionMode_Bitrate;
+    m_writer.Bitrate = 4'000'000;
+    m_writer.Open(m_path);
+    Bytes pixels;
+    for (unsigned number = 0; number < kFrames; ++number) {
+        const CKavrelImage scene = MakeScene(BGR8, 70, 50, number);
+        Append(pixels, BytesOf(scene));
+        if (number % 2 == 0) {
+            m_writer.Add(MakeScene(BayerRG8, 70, 50, number));
+            continue;
+        }
+        Bytes flipped;
+        for (std::uint32_t y = 50; y-- > 0;) {
+            const auto* line = static_cast<const std::uint8_t*>(scene.GetBuffer()) + y * 210;
+            Append(flipped, {line, line + 210});
+            flipped.push_back(0);
+        }
+        m_writer.Add(flipped.data(), flipped.size(), BGR8, 70, 50, 1, ImageOrientation_BottomUp);
+    }
+    m_writer.Close();
+
+    EXPECT_LE(GetLargestDifference(WithoutEdges(Decode(m_path, "bgr24"), 70, 50), WithoutEdges(pixels, 70, 50)), 10);
+    EXPECT_EQ(Probe(m_path, "stream=codec_name,width,height,pix_fmt"), "h264,70,50,yuv420p");
+    EXPECT_EQ(m_writer.FrameCount.GetValue(), kFrames);
+    const Bytes file = ReadFile(m_path);
+    EXPECT_EQ(m_writer.BytesWritten.GetValue(), ToText(file).rfind("moov") - 4) << "all but the trailer";
+    EXPECT_THAT(ToText(file), HasSubstr(" bitrate=4000 "));
+}
+
+TEST_F(VideoWriter, APlanarFrameIsOnlyMappedToVideoLevels) {
+    Bytes planes(64 * 48, 255);
+    Append(planes, Bytes(32 * 24, 0));
+    Append(planes, Bytes(32 * 24, 255));
+    const CGuardedBuffer frame(planes);
+    EXPECT_TRUE(m_writer.CanAddWithoutConversion(YCbCr420_8_Planar, 64, 48, 0, kTopDown));
+    EXPECT_FALSE(m_writer.CanAddWithoutConversion(YCbCr420_8_Planar, 64, 46, 0, kTopDown));
+    EXPECT_FALSE(m_writer.CanAddWithoutConversion(m_grey));
+    m_writer.ThreadCount = 1;
+    m_writer.Open(m_path);
+    m_writer.Add(frame.data(), frame.size(), YCbCr420_8_Planar, 64, 48, 0, kTopDown);
+    m_writer.Close();
+
+    Bytes expected(64 * 48, 235);
+    Append(expected, Bytes(32 * 24, 16));
+    Append(expected, Bytes(32 * 24, 240));
+    EXPECT_LE(GetLargestDifference(Decode(m_path, "yuv420p"), expected), 1);
+    EXPECT_EQ(frame.Content(), planes);
+    EXPECT_THAT(ToText(ReadFile(m_path)), testing::AllOf(HasSubstr(" threads=1 "), HasSubstr(" bitrate=19 ")));
+}
+
+TEST_F(VideoWriter, PlaysAtTheRateAskedForToTheEndOfTheLastFrame) {
+    const struct {
+        double rate;
+        int frames;
+        const char* rateDurationAndFrames;
+    } cases[] = {
+        {29.97, 10, "2997/100,0.333667,10"}, {30000.0 / 1001, 3, "30000/1001,0.100100,3"},
+        {25, 1, "25/1,0.040000,1"},          {0.5, 2, "1/2,4.000000,2"},
+        {0.001, 7, "1/1000,7000.000000,7"},  {1000, 7, "1000/1,0.007000,7"},
+    };
+    for (const auto& c : cases) {
+        m_writer.PlaybackFrameRate = c.rate;
+        Record(m_path, c.frames);
+        EXPECT_EQ(Probe(m_path, "stream=avg_frame_rate,duration,nb_read_packets"), c.rateDurationAndFrames);
+        EXPECT_EQ(Decode(m_path, "gray").size(), c.frames * m_grey.GetImageSize()) << c.rate;
+        EXPECT_EQ(m_writer.FrameCount.GetValue(), c.frames);
+    }
+}
+
+TEST_F(VideoWriter, TheNameIsAlwaysThatOfAFile) {
+    const std::filesystem::path former = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder / "");
+    std::filesystem::create_directory("tcp:");
+    for (const char* name : {"pipe:1", "tcp://127.0.0.1:9", "file:x"}) {
+        EXPECT_NO_THROW(Record(name, 1));
+        EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+    }
+    std::filesystem::current_path(former);
+}
+
+TEST_F(VideoWriter, SetParameterStopsAtTheFirstBadValue) {
+    const auto set = [&](std::uint32_t width, std::uint32_t height, EPixelType type, double rate, unsigned quality) {
+        return [=, this] { m_writer.SetParameter(width, height, type, rate, quality); };
+    };
+    EXPECT_THAT(set(0, 8, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(118));
+    EXPECT_THAT(set(8, 0x80000000, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(120));
+    EXPECT_THAT(set(8, 8, YCbCr422_8_Planar, 25, 90), RaisesLine<InvalidArgumentException>(122));
+    for (const double rate : {0.0005, 2000.0, std::nan("")}) {
+        EXPECT_THAT(set(8, 8, YCbCr420_8_Planar, rate, 90), RaisesLine<InvalidArgumentException>(124));
+    }
+    m_writer.CompressionMode = CompressionMode_Bitrate;
+    EXPECT_THAT(set(10, 12, Mono8, 50, 101), RaisesLine<InvalidArgumentException>(127));
+    EXPECT_EQ(m_writer.Height.GetValue(), 12);
+    EXPECT_EQ(m_writer.PlaybackFrameRate.GetValue(), 50);
+    EXPECT_EQ(m_writer.CompressionMode.GetValue(), CompressionMode_Quality);
+    EXPECT_EQ(m_writer.Quality.GetValue(), 100);
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+}
+
+TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
+    EXPECT_EQ(m_writer.ThreadCount.GetValue(), sysconf(_SC_NPROCESSORS_ONLN));
+    m_writer.Open(m_path);
+    EXPECT_GT(m_writer.BytesWritten.GetValue(), 0);
+    EXPECT_THROW(m_writer.Width = 32, AccessException);
+    EXPECT_THAT([&] { m_writer.SetParameter(32, 32, Mono8, 25, 90); }, RaisesLine(113));
+    EXPECT_THAT([&] { m_writer.Open(m_path); }, RaisesLine(147));
+
+    // The node behind the feature has no lock, and must not talk the writer into reading a larger frame than it got.
+    dynamic_cast<GenApi::IInteger&>(*m_writer.GetNodeMap().GetNode("HeightValue")).SetValue(2);
+    EXPECT_THAT([&] { m_writer.Add(MakeScene(Mono8, 64, 2, 0)); }, RaisesLine<InvalidArgumentException>(243));
+    m_writer.Close();
+    EXPECT_NO_THROW(m_writer.Width = 32);
+}
+
+TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
+    const std::string pipe = m_folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const struct {
+        std::uint32_t width, height;
+        std::string name;
+        unsigned line;
+    } cases[] = {{64, 1, m_path, 141},        {63, 48, m_path, 498},       {64, 47, m_path, 498},
+                 {65536, 65536, m_path, 498}, {64, 48, "/nowhere/x", 510}, {64, 48, "", 510},
+                 {64, 48, "/dev/full", 526},  {64, 48, pipe, 526}};
+
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        m_writer.SetParameter(c.width, c.height, Mono8, 25, 90);
+        EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line));
+        EXPECT_THAT(m_log.Take(), ElementsAre(testing::StartsWith(kLogged)));
+        EXPECT_FALSE(m_writer.IsOpen());
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+    Record(m_path, 3);
+    Record(m_path, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    close(reader);
+}
+
+TEST_F(VideoWriter, RefusedFramesLeaveTheRecordingAlone) {
+    const Bytes planes(64 * 48 * 2);
+    const auto add = [&](std::size_t size, std::uint32_t width, std::size_t padding, EImageOrientation orientation) {
+        return [=, this, &planes] {
+            m_writer.Add(planes.data(), size, YCbCr420_8_Planar, width, 48, padding, orientation);
+        };
+    };
+    EXPECT_THAT([&] { m_writer.Add(m_grey); }, RaisesLine(222));
+    m_writer.Open(m_path);
+    EXPECT_THAT([&] { m_writer.Add(nullptr, 9999, Mono8, 64, 48, 0, kTopDown); },
+                RaisesLine<InvalidArgumentException>(229));
+    EXPECT_THAT(add(4608, 62, 0, kTopDown),
+                RaisesLine<InvalidArgumentException>(236, HasSubstr("62, expected width is 64")));
+    EXPECT_THAT(add(4607, 64, 0, kTopDown), RaisesLine<InvalidArgumentException>(260, HasSubstr("size is 4608.")));
+    EXPECT_THAT(add(6144, 64, 2, kTopDown), RaisesLine<InvalidArgumentException>(286));
+    EXPECT_THAT(add(4608, 64, 0, ImageOrientation_BottomUp),
+                RaisesLine<InvalidArgumentException>(
+                    286, "Cannot convert source pixel type -2113142720 to destination pixel type 0."));
+    EXPECT_EQ(m_log.Take().size(), 6U);
+    EXPECT_THAT([&] { m_writer.Add(CKavrelImage()); }, RaisesLine<InvalidArgumentException>(385));
+    EXPECT_THROW(m_writer.Add(planes.data(), 100, Mono8, 64, 48, 0, kTopDown), InvalidArgumentException);
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    EXPECT_EQ(Probe(m_path, "stream=duration,nb_read_packets"), "0.040000,1");
+}
+
+TEST_F(VideoWriter, AFullDiskIsReportedByAddByCloseAndByTheDestructor) {
+    m_writer.ThreadCount = 1;
+    Record(m_path, 3);
+    const std::int64_t withoutTrailer = m_writer.BytesWritten.GetValue();
+    const std::ptrdiff_t files = CountOpenFiles();
+    {
+        const CFileSizeLimit limit(withoutTrailer + 10);
+        EXPECT_THAT([&] { Record(m_path, 3); }, RaisesLine(362, kWriteError));
+        EXPECT_EQ(m_writer.FrameCount.GetValue(), 3);
+        EXPECT_FALSE(m_writer.IsOpen());
+
+        EXPECT_THAT([&] { Record(m_path, 200); }, RaisesLine(362));
+        EXPECT_TRUE(m_writer.IsOpen());
+        EXPECT_THAT([&] { m_writer.Close(); }, RaisesLine(362));
+        EXPECT_NO_THROW(m_writer.Width = 64);
+    }
+    {
+        const CFileSizeLimit limit(100);
+        CVideoWriter unclosed;
+        unclosed.SetParameter(64, 48, Mono8, 25, 90);
+        unclosed.Open(m_path);
+        unclosed.Add(m_grey);
+        EXPECT_THAT(m_log.Take(), ElementsAre(HasSubstr("LibavAdapter info")));
+    }
+    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kWriteError));
+    EXPECT_EQ(CountOpenFiles(), files);
+}
+
+TEST_F(VideoWriter, WithoutLibavItRefusesToOpen) {
+    ASSERT_TRUE(CVideoWriter::IsSupported());
+    const CScopedVariable libav("KAVREL_LIBAV_DIR", m_folder / "");
+    CVideoWriter unsupported;
+    EXPECT_EQ(m_log.Take().back(),
+              "kavrel.utility.VideoWriter warning: VideoWriter could not find files from Quelmix.");
+    unsupported.SetParameter(64, 48, Mono8, 25, 90);
+    EXPECT_THAT([&] { unsupported.Open(m_path); }, RaisesLine(164));
+    EXPECT_THAT([&] { unsupported.Add(m_grey); }, RaisesLine(222));
+    unsupported.Close();
+    EXPECT_TRUE(CVideoWriter::IsSupported()) << "the first answer stands";
+}
+
+TEST(VideoWriterDeathTest, WithoutLibavItIsUnsupported) {
+    // A new process, in which nobody has asked before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CScopedVariable libav("KAVREL_LIBAV_DIR", "/nowhere");
+    EXPECT_EXIT(std::_Exit(CVideoWriter::IsSupported() ? 1 : 0), testing::ExitedWithCode(0), "could not find files");
+}
+
+TEST_F(VideoWriter, StatisticsMayBePolledWhileOtherWritersComeAndGo) {
+    constexpr int kFrames = 150;
+    const std::jthread poller([&](const std::stop_token& stop) {
+        std::int64_t frames = 0;
+        std::int64_t bytes = 0;
+        while (!stop.stop_requested()) {
+            EXPECT_LE(std::exchange(frames, m_writer.FrameCount.GetValue()), m_writer.FrameCount.GetValue());
+            EXPECT_LE(std::exchange(bytes, m_writer.BytesWritten.GetValue()), m_writer.BytesWritten.GetValue());
+            EXPECT_EQ(m_writer.Width.GetValue(), 64);
+        }
+    });
+    std::jthread neighbour([&] {
+        for (int round = 0; round < 3; ++round) {
+            CVideoWriter other;
+            other.SetParameter(64, 48, Mono8, 25, 90);
+            other.Open(m_folder / "other.mp4");
+            other.Add(m_grey);
+        }
+    });
+    Record(m_path, kFrames);
+    neighbour.join();
+    EXPECT_EQ(m_writer.FrameCount.GetValue(), kFrames);
+    EXPECT_EQ(Probe(m_folder / "other.mp4", "stream=nb_read_packets"), "1") << "closed by its destructor";
+}
+
+}  // namespace
+}  // namespace Kavrel::Test
