@@ -27,10 +27,12 @@ TEST_F(Loading, ReadsWhatPillowWritesAsPillowDoes) {
         {"noise('RGB').save('f', 'jpeg')", "RGB", BGR8, "BGR"},
         {"noise('RGB').save('f', 'jpeg', progressive=True, subsampling=0)", "RGB", BGR8, "BGR"},
     };
+    const auto saveAndDecode = [&](const std::string& save, const std::string& mode, const std::string& layout) {
+        return RunPillow(kPillowNoise + save + "; sys.stdout.buffer.write(Image.open('f').convert('" + mode +
+                         "').tobytes('raw', '" + layout + "'))");
+    };
     for (const auto& [save, mode, type, layout] : cases) {
-        const SPicture expected{type, 37, 21,
-                                RunPillow(kPillowNoise + save + "; sys.stdout.buffer.write(Image.open('f').convert('" +
-                                          mode + "').tobytes('raw', '" + layout + "'))")};
+        const SPicture expected{type, 37, 21, saveAndDecode(save, mode, layout)};
         EXPECT_EQ(LoadPicture(m_folder / "f"), expected) << save;
         EXPECT_EQ(LoadPicture(ReadFile(m_folder / "f")), expected) << save;
     }
@@ -82,10 +84,14 @@ TEST_F(Loading, ReadsEveryKindOfBmp) {
 TEST_F(Loading, RefusesDepthsThatNoPixelTypeHas) {
     const SPicture picture = PictureOf(RandomImage(BGR8, 8, 2));
     const std::pair<std::string, std::string> cases[] = {
-        {"gray16be", "ä.png"}, {"monob", "a.png"}, {"monob", "a.bmp"}, {"rgb565le", "a.bmp"}};
-    for (const auto& [layout, name] : cases) {
+        {"-pix_fmt gray16be ", "ä.png"},
+        {"-pix_fmt monob ", "a.png"},
+        {"-pix_fmt monob ", "a.bmp"},
+        {"-pix_fmt rgb565le ", "a.bmp"},
+    };
+    for (const auto& [options, name] : cases) {
         const std::string path = m_folder / name;
-        EncodeWithFfmpeg(picture, "-pix_fmt " + layout + ' ' + name);
+        EncodeWithFfmpeg(picture, options + name);
         EXPECT_THAT([&] { LoadPicture(path); },
                     Raises<RuntimeException>("gdiplusimagefile", 714,
                                              "The type of the loaded image '" + path + "' is not supported."));

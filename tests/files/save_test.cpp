@@ -72,15 +72,16 @@ TEST_F(Saving, JpegIsWhatPillowMakesAtTheSameQuality) {
         {BGR8, "'RGB', (37, 21), data, 'raw', 'BGR'", &standard, "90"},
         {BGRa8, "'RGB', (37, 21), data, 'raw', 'BGRX'", &best, "100"},
     };
+    const auto compareWithPillow = [&](const std::string& layout, const std::string& quality) {
+        return ToText(RunPillow("data = open('pixels', 'rb').read(); Image.frombytes(" + layout +
+                                ").save('theirs.jpg', quality=" + quality +
+                                "); print(Image.open('ours.jpg').tobytes() == Image.open('theirs.jpg').tobytes())"));
+    };
     for (const auto& [type, layout, options, quality] : cases) {
         const CKavrelImage image = RandomImage(type, 37, 21, 3, kBottomUp);
         image.Save(kJpeg, m_folder / "ours.jpg", options);
         WriteFile(m_folder / "pixels", PictureOf(image).pixels);
-        const Bytes same =
-            RunPillow("data = open('pixels', 'rb').read(); Image.frombytes(" + layout +
-                      ").save('theirs.jpg', quality=" + quality +
-                      "); print(Image.open('ours.jpg').tobytes() == Image.open('theirs.jpg').tobytes())");
-        EXPECT_EQ(ToText(same), "True\n") << quality;
+        EXPECT_EQ(compareWithPillow(layout, quality), "True\n") << quality;
     }
 }
 
