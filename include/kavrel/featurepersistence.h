@@ -36,7 +36,7 @@ public:
 
 private:
     CFeaturePersistence();
-    ~CFeaturePersistence();
+    ~CFeaturePersistence();  // NOLINT(performance-trivially-destructible): the library exports it
 };
 
 }  // namespace Kavrel

@@ -232,7 +232,7 @@ Value CFormula<Value>::Evaluate() const {
             next = jump.target;
         }
     }
-    return stack[0];
+    return stack[0];  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn): every formula leaves a value
 }
 
 template class CFormula<std::int64_t>;
