@@ -29,8 +29,7 @@ std::int64_t RoundToInteger(double value) {
     return value < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
-template <>
-std::optional<std::int64_t> Parse(std::string_view text) {
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
     text = Trim(text);
     if (text.starts_with("0x") || text.starts_with("0X")) {
         return ParseWhole<std::uint64_t>(text.substr(2), 16);
@@ -38,16 +37,14 @@ std::optional<std::int64_t> Parse(std::string_view text) {
     return ParseWhole<std::int64_t>(text);
 }
 
-template <>
-std::optional<double> Parse(std::string_view text) {
+std::optional<double> ParseFloat(std::string_view text) {
     if (const std::optional<double> value = ParseWhole<double>(Trim(text))) {
         return value;
     }
-    return Parse<std::int64_t>(text);
+    return ParseInteger(text);
 }
 
-template <>
-std::optional<bool> Parse(std::string_view text) {
+std::optional<bool> ParseBoolean(std::string_view text) {
     text = Trim(text);
     if (text == "1" || text == "true") {
         return true;

@@ -37,16 +37,24 @@ private:
     bool m_isFloat;
 };
 
-/// Nothing unless the whole text, but for white space around it, is a value. An integer is decimal, or 64 bits in
-/// hexadecimal behind "0x". A truth value is 1, 0, true or false.
+// These give nothing unless the whole text, but for white space around it, is a value.
+
+/// Decimal, or 64 bits in hexadecimal behind "0x".
+std::optional<std::int64_t> ParseInteger(std::string_view text);
+std::optional<double> ParseFloat(std::string_view text);
+/// 1, 0, true or false.
+std::optional<bool> ParseBoolean(std::string_view text);
+
 template <class Value>
-std::optional<Value> Parse(std::string_view text);
-template <>
-std::optional<std::int64_t> Parse(std::string_view text);
-template <>
-std::optional<double> Parse(std::string_view text);
-template <>
-std::optional<bool> Parse(std::string_view text);
+std::optional<Value> Parse(std::string_view text) {
+    if constexpr (std::is_same_v<Value, bool>) {
+        return ParseBoolean(text);
+    } else if constexpr (std::is_same_v<Value, double>) {
+        return ParseFloat(text);
+    } else {
+        return ParseInteger(text);
+    }
+}
 
 /// For a text that is to be written to a node.
 template <class Value>
