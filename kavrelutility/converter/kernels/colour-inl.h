@@ -9,6 +9,8 @@
 
 #include <kavrel/internal/pixeltypetable.h>
 
+#include <bit>
+
 #include "converter/kernels/vectors-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -58,15 +60,16 @@ HWY_INLINE SExactYCbCr ExactYCbCr(Words red, Words green, Words blue) {
     // 1000 Y = 125 (8 G + 2 r + b) + (49 r - 11 b + 500). The bias keeps the second term positive.
     constexpr unsigned kBias = 120;
     constexpr unsigned kReciprocal = (1U << 22) / 125 + 1;
-    const Words rest = r * Splat(49) - b * Splat(11) + Splat(500 + 125 * kBias);
+    const Words rest = Times(r, 49) - Times(b, 11) + Splat(500 + 125 * kBias);
     const Words quotient = hn::ShiftRight<6>(hn::MulHigh(rest, Splat(kReciprocal)));
     const Words eighths = hn::ShiftLeft<3>(green) + r + r + b + quotient - Splat(kBias);
 
     return {hn::ShiftRight<3>(eighths), ExactChroma(b, r, 0.168736), ExactChroma(r, b, 0.081312),
-            (rest - quotient * Splat(125)) | (eighths & Splat(7))};
+            (rest - Times(quotient, 125)) | (eighths & Splat(7))};
 }
 
-HWY_INLINE Bytes LumaInDoubles(Bytes red, Bytes green, Bytes blue) {
+/// Works out luma anew, in doubles, around each pair of pixels that has its bit set in `tiedPairs`.
+HWY_INLINE Bytes SettleTies(Bytes exactLuma, std::uint64_t tiedPairs, Bytes red, Bytes green, Bytes blue) {
     constexpr Tag<double> kDoubles;
     constexpr hn::Rebind<std::int32_t, Tag<double>> kIntegers;
     constexpr hn::Rebind<std::uint8_t, Tag<double>> kFewBytes;
@@ -76,7 +79,12 @@ HWY_INLINE Bytes LumaInDoubles(Bytes red, Bytes green, Bytes blue) {
     StoreSamples(green, colours[1]);
     StoreSamples(blue, colours[2]);
     std::uint8_t luma[kVectorBytes];
-    for (std::size_t i = 0; i < kVectorBytes; i += hn::MaxLanes(kDoubles)) {
+    StoreSamples(exactLuma, luma);
+    while (tiedPairs != 0) {
+        constexpr std::size_t kGroup = hn::MaxLanes(kDoubles);
+        const std::size_t i = 2 * std::countr_zero(tiedPairs) / kGroup * kGroup;
+        tiedPairs &= ~std::uint64_t{0} << (i + kGroup) / 2;
+
         const auto r = hn::PromoteTo(kDoubles, hn::PromoteTo(kIntegers, hn::LoadU(kFewBytes, colours[0] + i)));
         const auto g = hn::PromoteTo(kDoubles, hn::PromoteTo(kIntegers, hn::LoadU(kFewBytes, colours[1] + i)));
         const auto b = hn::PromoteTo(kDoubles, hn::PromoteTo(kIntegers, hn::LoadU(kFewBytes, colours[2] + i)));
@@ -102,7 +110,9 @@ HWY_INLINE SPixels<std::uint8_t, 3> RgbToYCbCr(const SPixels<std::uint8_t, Chann
         Bytes luma = JoinBytes(even.y, odd.y);
         const auto ties = hn::Min(Signed(even.remainder), Signed(odd.remainder)) == hn::Zero(kSignedWords);
         if (HWY_UNLIKELY(!hn::AllFalse(kSignedWords, ties))) {
-            luma = LumaInDoubles(red, green, blue);
+            std::uint64_t tiedPairs = 0;
+            hn::StoreMaskBits(kSignedWords, ties, reinterpret_cast<std::uint8_t*>(&tiedPairs));
+            luma = SettleTies(luma, tiedPairs, red, green, blue);
         }
         return {{luma, JoinBytes(even.cb, odd.cb), JoinBytes(even.cr, odd.cr)}};
     }

@@ -67,6 +67,32 @@ HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
     }
 }
 
+/// From which pixel on, from 2 to kStep, stores no longer straddle cache lines. It is even, to keep YUV pairs together.
+/// Where no such pixel exists, the answer merely does not help.
+template <class Sink>
+HWY_INLINE std::size_t GetFirstAlignedPixel(const std::uint8_t* line) {
+    // A pixel has 1, 2 or 4 bytes, or three times that. Modulo a vector's size, 43 undoes a factor of three.
+    constexpr bool kTriples = Sink::kShape.pixelBytes % 3 == 0;
+    constexpr std::size_t kPowerOfTwo = Sink::kShape.pixelBytes / (kTriples ? 3 : 1);
+    const std::size_t pixelsBeyond = reinterpret_cast<std::uintptr_t>(line) / kPowerOfTwo * (kTriples ? 43 : 1);
+    return kStep - pixelsBeyond % kStep / 2 * 2;
+}
+
+/// A step of such pixels loads many cache lines, and not in order. The processor does not see that coming.
+template <class Source>
+HWY_INLINE void PrefetchWidePixels(const std::uint8_t* line, std::size_t x) {
+    constexpr std::size_t kPixelBytes = Source::kShape.pixelBytes;
+    constexpr std::size_t kDistance = 2048;
+    constexpr std::size_t kCacheLine = 64;
+    if constexpr (kPixelBytes >= 6) {
+        // As a number, because it may lie beyond the image. A prefetch never faults.
+        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(line) + x * kPixelBytes + kDistance;
+        for (std::size_t offset = 0; offset < kStep * kPixelBytes; offset += kCacheLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset));  // NOLINT(performance-no-int-to-ptr)
+        }
+    }
+}
+
 template <class Source, class Sink>
 void ConvertLine(const SLineJob& sharedJob) {
     if (sharedJob.width < kStep) {
@@ -77,9 +103,12 @@ void ConvertLine(const SLineJob& sharedJob) {
     const SLineJob job = sharedJob;
     const Words factor = Splat(1U << job.leftShift);
 
-    // The last step ends with the line, and so does some pixels of the one before it again.
+    // Steps may overlap, and then write some pixels twice: the second to reach alignment, and the last to end with the
+    // line.
     const std::size_t last = job.width - kStep;
-    for (std::size_t x = 0; x < job.width; x += kStep) {
+    std::size_t next = GetFirstAlignedPixel<Sink>(job.out[0]);
+    for (std::size_t x = 0; x < job.width; x = next, next += kStep) {
+        PrefetchWidePixels<Source>(job.in[0], x);
         ConvertStep<Source, Sink>(job, HWY_MIN(x, last), factor);
     }
 }

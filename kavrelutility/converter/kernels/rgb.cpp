@@ -20,11 +20,11 @@ struct SInterleavedSource {
 
     static HWY_INLINE SPixels<Sample, Channels> Load(const SLineJob& job, std::size_t x) {
         constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;
-        const auto* from = reinterpret_cast<const Sample*>(job.in[0] + x * kShape.pixelBytes);
+        const std::uint8_t* from = job.in[0] + x * kShape.pixelBytes;
         SPixels<Sample, Channels> pixels;
         auto& channel = pixels.channel;
         if constexpr (Channels == 3) {
-            hn::LoadInterleaved3(Tag<Sample>(), from, channel[kFirst], channel[1], channel[2 - kFirst]);
+            LoadTriples<Sample>(from, channel[kFirst], channel[1], channel[2 - kFirst]);
         } else {
             hn::LoadInterleaved4(Tag<Sample>(), from, channel[kFirst], channel[1], channel[2 - kFirst], channel[3]);
         }

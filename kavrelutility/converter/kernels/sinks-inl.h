@@ -34,8 +34,8 @@ struct SInterleavedSink {
     template <std::size_t Channels>
     static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
         constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;
-        hn::StoreInterleaved3(pixels.Colour(kFirst), pixels.Colour(1), pixels.Colour(2 - kFirst), Tag<Sample>(),
-                              reinterpret_cast<Sample*>(out[0] + x * kShape.pixelBytes));
+        StoreTriples<Sample>(pixels.Colour(kFirst), pixels.Colour(1), pixels.Colour(2 - kFirst),
+                             out[0] + x * kShape.pixelBytes);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
@@ -42,9 +43,40 @@ HWY_INLINE void StoreSamples(V samples, std::uint8_t* to) {
     hn::StoreU(hn::BitCast(kBytes, samples), kBytes, to);
 }
 
+// The portable target goes through the typed pointer, which must not be odd. All others only take its address.
+constexpr bool kNeedsAlignedSamples = HWY_TARGET == HWY_EMU128;
+
+template <class Lane>
+HWY_INLINE void LoadTriples(const std::uint8_t* from, Vector<Lane>& a, Vector<Lane>& b, Vector<Lane>& c) {
+    if constexpr (kNeedsAlignedSamples) {
+        Lane samples[3 * kVectorBytes / sizeof(Lane)];
+        std::memcpy(samples, from, sizeof samples);
+        hn::LoadInterleaved3(Tag<Lane>(), samples, a, b, c);
+    } else {
+        hn::LoadInterleaved3(Tag<Lane>(), reinterpret_cast<const Lane*>(from), a, b, c);
+    }
+}
+
+template <class Lane>
+HWY_INLINE void StoreTriples(Vector<Lane> a, Vector<Lane> b, Vector<Lane> c, std::uint8_t* to) {
+    if constexpr (kNeedsAlignedSamples) {
+        Lane samples[3 * kVectorBytes / sizeof(Lane)];
+        hn::StoreInterleaved3(a, b, c, Tag<Lane>(), samples);
+        std::memcpy(to, samples, sizeof samples);
+    } else {
+        hn::StoreInterleaved3(a, b, c, Tag<Lane>(), reinterpret_cast<Lane*>(to));
+    }
+}
+
 /// Every lane gets the low 16 bits of the value.
 HWY_INLINE Words Splat(unsigned value) {
     return hn::Set(kWords, static_cast<std::uint16_t>(value));
+}
+
+/// Modulo 65536. GCC would turn a factor that it can see into a chain of shifts and additions, which is slower.
+HWY_INLINE Words Times(Words words, unsigned factor) {
+    asm("" : "+r"(factor));
+    return words * Splat(factor);
 }
 
 HWY_INLINE SignedWords Signed(Words words) {

@@ -2,6 +2,8 @@
 
 #include "converter/kernels/linekernel.h"
 
+#include <cmath>
+
 #include "converter/kernels/targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "converter/kernels/yuv.cpp"
@@ -57,41 +59,42 @@ constexpr double kCrToGreen = 0.714136286;
 constexpr double kCbToGreen = 0.344136;
 constexpr double kCbToBlue = 1.772;
 
-/// A chroma term, modulo 65536. Fifteen bits of the fraction round every sample as the coefficient itself does.
+/// For a coefficient between -1 and 1. Fifteen bits of its fraction round every sample as the coefficient itself does.
 HWY_INLINE Words ChromaTerm(Words centred, double coefficient) {
-    const auto whole = static_cast<unsigned>(coefficient * 256);
-    const auto fraction = static_cast<unsigned>((coefficient * 256 - whole) * 32768);
-    return centred * Splat(whole) + Unsigned(hn::MulFixedPoint15(Signed(centred), Signed(Splat(fraction))));
+    const auto whole = static_cast<int>(std::floor(coefficient * 256));
+    const auto fraction = static_cast<unsigned>(std::round((coefficient * 256 - whole) * 32768));
+    return Times(centred, whole) + Unsigned(hn::MulFixedPoint15(Signed(centred), Signed(Splat(fraction))));
 }
 
-/// What chroma adds to one colour. That takes 17 bits, so it is kept as an amount to add and an amount to take off.
-class CColourOffset {
-public:
-    HWY_INLINE CColourOffset(Words offset, SignedWords sign)
-        : m_add(hn::AndNot(Unsigned(hn::ShiftRight<15>(sign)), offset)), m_subtract(m_add - offset) {}
-
-    HWY_INLINE Words Apply(Words lumaTimes256) const {
-        return hn::SaturatedSub(hn::SaturatedAdd(lumaTimes256, m_add), m_subtract);
-    }
-
-private:
-    Words m_add;
-    Words m_subtract;
+/// What chroma adds to one colour, with a half for rounding. That takes 17 bits, so it is kept in two parts.
+struct SOffset {
+    SignedWords whole;
+    /// In the low byte. Only words need it, and for bytes the compiler drops it.
+    Words fraction;
 };
 
 struct SColourOffsets {
-    CColourOffset colour[3];
+    SOffset colour[3];
 };
+
+/// `wholes` and `rest` / 256, where the rest fits in a signed word.
+HWY_INLINE SOffset MakeOffset(Words wholes, Words rest) {
+    const Words rounded = rest + Splat(128);
+    return {Signed(wholes) + hn::ShiftRight<8>(Signed(rounded)), rounded};
+}
 
 HWY_INLINE SColourOffsets ComputeOffsets(Words cbSamples, Words crSamples) {
     const Words cb = cbSamples - Splat(kNeutralChroma);
     const Words cr = crSamples - Splat(kNeutralChroma);
-    const Words half = Splat(128);
-    const Words greenFromCb = half - ChromaTerm(cb, kCbToGreen);
-    const Words greenLessCr = ChromaTerm(cr, kCrToGreen);
-    return {{{half + ChromaTerm(cr, kCrToRed), Signed(cr)},
-             {greenFromCb - greenLessCr, hn::SaturatedSub(Signed(greenFromCb), Signed(greenLessCr))},
-             {half + ChromaTerm(cb, kCbToBlue), Signed(cb)}}};
+    return {{MakeOffset(cr, ChromaTerm(cr, kCrToRed - 1)),
+             MakeOffset(hn::Zero(kWords) - cr, ChromaTerm(cr, 1 - kCrToGreen) + ChromaTerm(cb, -kCbToGreen)),
+             MakeOffset(cb, ChromaTerm(cb, kCbToBlue - 1))}};
+}
+
+/// The low byte of each word, twice.
+HWY_INLINE Bytes ForBothPixels(Words ofPair) {
+    alignas(16) static constexpr std::uint8_t kLowBytes[] = {0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14};
+    return hn::TableLookupBytes(ofPair, hn::LoadDup128(kBytes, kLowBytes));
 }
 
 template <class Layout, class SampleType>
@@ -111,26 +114,23 @@ template <class Layout>
 struct SYCbCrSource : SYuvSource<Layout, std::uint8_t> {
     static HWY_INLINE SPixels<std::uint8_t, 3> Load(const SLineJob& job, std::size_t x) {
         const auto [luma, chroma] = Layout::LoadBytes(job, x);
-        const Words cb = EvenBytes(chroma);
-        const Words cr = OddBytes(chroma);
-        return {{luma, JoinBytes(cb, cb), JoinBytes(cr, cr)}};
+        return {{luma, ForBothPixels(EvenBytes(chroma)), ForBothPixels(OddBytes(chroma))}};
     }
 };
 
-/// A lane of words for each pair of pixels, whose offsets serve first the even pixels and then the odd ones.
+/// The offsets are worked out once for each pair of pixels, and then applied to all bytes at once.
 template <class Layout>
 struct SRgb8Source : SYuvSource<Layout, std::uint8_t> {
     static HWY_INLINE SPixels<std::uint8_t, 3> Load(const SLineJob& job, std::size_t x) {
         const auto [luma, chroma] = Layout::LoadBytes(job, x);
         const SColourOffsets offsets = ComputeOffsets(EvenBytes(chroma), OddBytes(chroma));
-        const Words highByte = Splat(0xFF00);
-        const Words evenLuma = hn::ShiftLeft<8>(hn::BitCast(kWords, luma));
-        const Words oddLuma = hn::BitCast(kWords, luma) & highByte;
 
         SPixels<std::uint8_t, 3> pixels;
         for (std::size_t i = 0; i < 3; ++i) {
-            const Words even = hn::ShiftRight<8>(offsets.colour[i].Apply(evenLuma));
-            pixels.channel[i] = hn::BitCast(kBytes, hn::OrAnd(even, offsets.colour[i].Apply(oddLuma), highByte));
+            const SignedWords up = hn::Max(offsets.colour[i].whole, hn::Zero(kSignedWords));
+            const SignedWords down = up - offsets.colour[i].whole;
+            pixels.channel[i] =
+                hn::SaturatedSub(hn::SaturatedAdd(luma, ForBothPixels(Unsigned(up))), ForBothPixels(Unsigned(down)));
         }
         return pixels;
     }
@@ -146,7 +146,10 @@ struct SRgb16Source : SYuvSource<Layout, std::uint16_t> {
 
         SPixels<std::uint16_t, 3> pixels;
         for (std::size_t i = 0; i < 3; ++i) {
-            pixels.channel[i] = offsets.colour[i].Apply(hn::ShiftLeft<8>(luma));
+            const SignedWords whole = Signed(luma) + offsets.colour[i].whole;
+            const Words value = hn::OrAnd(hn::ShiftLeft<8>(Unsigned(whole)), offsets.colour[i].fraction, Splat(0xFF));
+            const Words tooHigh = Unsigned(hn::ShiftRight<15>(Signed(Splat(255)) - whole));
+            pixels.channel[i] = hn::AndNot(Unsigned(hn::ShiftRight<15>(whole)), value | tooHigh);
         }
         return pixels;
     }
