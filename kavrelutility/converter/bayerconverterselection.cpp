@@ -31,7 +31,7 @@ private:
 };
 
 void SelectAndConvertBayer(const SConversionPlan& plan) {
-    const SPixelTypeInfo& input = plan.source.type;
+    const SPixelTypeInfo& input = plan.source.info;
     const SBayerSite red = GetRedSite(GetBayerPattern(input.type));
     SLineJob job = plan.MakeJob();
     job.redColumn = red.column;

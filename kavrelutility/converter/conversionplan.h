@@ -32,7 +32,7 @@ struct SConversion {
 template <class Byte>
 struct SPlannedImage {
     Byte* buffer;
-    SPixelTypeInfo type;
+    SPixelTypeInfo info;
     SBufferGeometry geometry;
 };
 

@@ -27,13 +27,16 @@ void ConvertLines(const SConversionPlan& plan, const Kernel& kernel, const SLine
         return;
     }
     Reader reader(plan, readerArguments...);
-    switch (plan.destination.type.planes) {
-    case EPlanes::Planar420:
+    switch (plan.destination.info.type) {
+    case YCbCr420_8_Planar:
         return ConvertLinesInto<CYCbCr420PlanarWriter>(plan, reader, kernel, job);
-    case EPlanes::Planar422:
+    case YCbCr422_8_Planar:
         return ConvertLinesInto<CYCbCr422PlanarWriter>(plan, reader, kernel, job);
-    case EPlanes::Planar444:
-        return ConvertLinesInto<CTriplePlaneWriter>(plan, reader, kernel, job);
+    case YCbCr444_8_Planar:
+        return ConvertLinesInto<CYCbCr444PlanarWriter>(plan, reader, kernel, job);
+    case RGB8_Planar:
+    case RGB16_Planar:
+        return ConvertLinesInto<CRgbPlanarWriter>(plan, reader, kernel, job);
     default:
         return ConvertLinesInto<CSinglePlaneWriter>(plan, reader, kernel, job);
     }

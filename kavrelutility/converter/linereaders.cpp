@@ -5,8 +5,8 @@ namespace Kavrel::ConverterImpl {
 CPackedLineReader::CPackedLineReader(const SConversionPlan& plan, std::size_t keptLines)
     : m_base(plan.source.buffer),
       m_bitStride(plan.source.geometry.BitStride()),
-      m_samplesPerLine(std::size_t{plan.source.geometry.planes[0].width} * plan.source.type.samplesPerPixel),
-      m_unpack(SelectUnpacker(plan.source.type)),
+      m_samplesPerLine(std::size_t{plan.source.geometry.planes[0].width} * plan.source.info.samplesPerPixel),
+      m_unpack(SelectUnpacker(plan.source.info)),
       m_keptLines(keptLines),
       m_lines(keptLines, m_samplesPerLine * sizeof(std::uint16_t)) {}
 

@@ -14,7 +14,7 @@ public:
 
     SourceLines ReadLine(std::uint32_t y) const {
         SourceLines lines{m_source.buffer + y * m_source.geometry.planes[0].stride};
-        const std::size_t line = m_source.type.HasHalfHeightChromaPlanes() ? y / 2 : y;
+        const std::size_t line = m_source.info.HasHalfHeightChromaPlanes() ? y / 2 : y;
         for (std::size_t i = 1; i < m_source.geometry.planeCount; ++i) {
             const SPlaneGeometry& plane = m_source.geometry.planes[i];
             lines[i] = m_source.buffer + plane.offset + line * plane.stride;

@@ -12,10 +12,10 @@ public:
         : m_plan(plan),
           m_table(table),
           m_reader(plan),
-          m_line(1, std::size_t{plan.pixelsPerLine} * plan.destination.type.SampleBytes()) {}
+          m_line(1, std::size_t{plan.pixelsPerLine} * plan.destination.info.SampleBytes()) {}
 
     SourceLines ReadLine(std::uint32_t y) const {
-        m_table.MapLine(m_reader.ReadLine(y)[0], m_plan.source.type.SampleBytes(), m_line[0], m_plan.pixelsPerLine);
+        m_table.MapLine(m_reader.ReadLine(y)[0], m_plan.source.info.SampleBytes(), m_line[0], m_plan.pixelsPerLine);
         return {m_line[0]};
     }
 
@@ -28,18 +28,18 @@ private:
 
 template <class Reader>
 void ConvertGreyLines(const SConversionPlan& plan, const CLookupTable& table) {
-    const unsigned inputBytes = plan.source.type.SampleBytes();
+    const unsigned inputBytes = plan.source.info.SampleBytes();
     SLineJob job = plan.MakeJob();
     if (table.IsEmpty()) {
         ConvertLines<Reader>(plan, SelectGreyKernel(inputBytes, plan.sink), job);
-    } else if (plan.destination.type.samplesPerPixel == 1) {
+    } else if (plan.destination.info.samplesPerPixel == 1) {
         const auto mapLine = [&](const SLineJob& line) {
             table.MapLine(line.in[0], inputBytes, line.out[0], line.width);
         };
         ConvertLines<Reader>(plan, mapLine, job);
     } else {
         job.leftShift = 0;
-        ConvertLines<CMappedLineReader<Reader>>(plan, SelectGreyKernel(plan.destination.type.SampleBytes(), plan.sink),
+        ConvertLines<CMappedLineReader<Reader>>(plan, SelectGreyKernel(plan.destination.info.SampleBytes(), plan.sink),
                                                 job, table);
     }
 }
@@ -47,7 +47,7 @@ void ConvertGreyLines(const SConversionPlan& plan, const CLookupTable& table) {
 }  // namespace
 
 void SelectAndConvertMono(const SConversionPlan& plan, const CLookupTable& table) {
-    if (plan.source.type.packing == EPacking::None) {
+    if (plan.source.info.packing == EPacking::None) {
         ConvertGreyLines<CLineReader>(plan, table);
     } else {
         ConvertGreyLines<CPackedLineReader>(plan, table);

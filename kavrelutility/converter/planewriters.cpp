@@ -37,8 +37,8 @@ CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
       m_end(plan.destinationEnd),
       m_stride(plan.destination.geometry.planes[planeIndex].stride),
       m_lineCount(plan.destination.geometry.planes[planeIndex].height),
-      m_pixelBytes(plan.destination.type.IsPlanar() ? plan.destination.type.SampleBytes()
-                                                    : plan.destination.type.BitsPerPixel() / 8),
+      m_pixelBytes(plan.destination.info.IsPlanar() ? plan.destination.info.SampleBytes()
+                                                    : plan.destination.info.BitsPerPixel() / 8),
       m_bottomUp(plan.bottomUp) {}
 
 void CPlaneWriter::EndLine(std::size_t pixelsWritten) {

@@ -46,6 +46,8 @@ private:
 
 using CSinglePlaneWriter = CFullPlanesWriter<1>;
 using CTriplePlaneWriter = CFullPlanesWriter<3>;
+using CRgbPlanarWriter = CTriplePlaneWriter;
+using CYCbCr444PlanarWriter = CTriplePlaneWriter;
 
 /// YCbCr with one chroma sample for two columns of `LinesPerChromaLine` lines. The kernel writes luma straight into its
 /// plane, and chroma of full width into buffers. A last column or line without a partner stands in for it.

@@ -25,8 +25,8 @@ bool SamplesKeepTheirPlaces(const SPixelTypeInfo& input, const SPixelTypeInfo& o
 }
 
 void SelectAndConvertRgb(const SConversionPlan& plan) {
-    const SPixelTypeInfo& input = plan.source.type;
-    const SPixelTypeInfo& output = plan.destination.type;
+    const SPixelTypeInfo& input = plan.source.info;
+    const SPixelTypeInfo& output = plan.destination.info;
     SLineJob job = plan.MakeJob();
     LineKernel* kernel = SelectRgbKernel(GetSource(input), plan.sink);
     if (SamplesKeepTheirPlaces(input, output)) {

@@ -11,7 +11,7 @@ void SelectAndConvertYuv(const SConversionPlan& plan) {
         job.leftShift = 0;
     }
 
-    const SPixelTypeInfo& input = plan.source.type;
+    const SPixelTypeInfo& input = plan.source.info;
     if (input.IsSemiPlanar()) {
         ConvertLines<CSemiplanarLineReader>(plan, SelectYuvKernel(EYuvSource::SemiPlanar, plan.sink), job);
         return;

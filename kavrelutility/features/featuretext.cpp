@@ -46,8 +46,7 @@ void LoadFeatureBagFromStream(std::istream& in, GenApi::INodeMap* map, bool vali
     }
 }
 
-}  // namespace
-
+/// Leaves out the sections that are empty.
 std::vector<SSection> SplitIntoSections(std::istream& in) {
     // A line that cannot be read, for want of memory, must not pass for the end of the text.
     in.exceptions(std::ios::badbit);
@@ -64,8 +63,19 @@ std::vector<SSection> SplitIntoSections(std::istream& in) {
     return sections;
 }
 
-bool HasSets(const std::vector<SSection>& sections) {
-    return !sections.empty() && sections.front().isFollowedByMarker;
+}  // namespace
+
+void LoadText(std::istream& in, GenApi::INodeMap* map, bool validate, SetLoader* loadSets,
+              const GenICam::RuntimeError& failure) {
+    const std::vector<SSection> sections = SplitIntoSections(in);
+    if (sections.empty()) {
+        return;
+    }
+    if (sections.front().isFollowedByMarker) {
+        loadSets(sections, map, validate);
+    } else {
+        LoadSection(sections.front(), map, validate, failure);
+    }
 }
 
 void LoadSection(const SSection& section, GenApi::INodeMap* map, bool validate, const GenICam::RuntimeError& failure) {

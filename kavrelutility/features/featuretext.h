@@ -18,10 +18,11 @@ struct SSection {
     bool isFollowedByMarker = false;
 };
 
-/// Leaves out the sections that are empty.
-std::vector<SSection> SplitIntoSections(std::istream& in);
-/// If not, there is one section at most: a plain bag, or a single set that counts as one.
-bool HasSets(const std::vector<SSection>& sections);
+using SetLoader = void(const std::vector<SSection>& sets, GenApi::INodeMap* map, bool validate);
+
+/// Hands a text with sets to `loadSets`. Loads a plain bag, or a single set, into the active features.
+void LoadText(std::istream& in, GenApi::INodeMap* map, bool validate, SetLoader* loadSets,
+              const GenICam::RuntimeError& failure);
 void LoadSection(const SSection& section, GenApi::INodeMap* map, bool validate, const GenICam::RuntimeError& failure);
 
 void SavePlainBag(std::ostream& out, GenApi::INodeMap* map, const GenICam::RuntimeError& failure);

@@ -103,12 +103,7 @@ GenICam::RuntimeError SaveFeaturesWithSequencerSets(std::ostream& out, INodeMap*
 }
 
 void LoadFeaturesWithSequencerSets(std::istream& in, INodeMap* map, bool validate) {
-    const std::vector<SSection> sections = SplitIntoSections(in);
-    if (HasSets(sections)) {
-        LoadSets(sections, map, validate);
-    } else if (!sections.empty()) {
-        LoadSection(sections.front(), map, validate, kNotLoaded);
-    }
+    LoadText(in, map, validate, LoadSets, kNotLoaded);
 }
 
 }  // namespace Kavrel

@@ -63,12 +63,7 @@ GenICam::RuntimeError SaveFeaturesWithSequenceSets(std::ostream& out, INodeMap* 
 }
 
 void LoadFeaturesWithSequenceSets(std::istream& in, INodeMap* map, bool validate) {
-    const std::vector<SSection> sections = SplitIntoSections(in);
-    if (HasSets(sections)) {
-        LoadSets(sections, map, validate);
-    } else if (!sections.empty()) {
-        LoadSection(sections.front(), map, validate, kNotLoaded);
-    }
+    LoadText(in, map, validate, LoadSets, kNotLoaded);
 }
 
 }  // namespace Kavrel

@@ -1,36 +1,16 @@
 #include <kavrel/featurepersistence.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "features/camera.h"
 #include "support/errors.h"
 #include "support/files.h"
+#include "support/fulldisk.h"
 
 namespace Kavrel::Test {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Lets no file of this process grow beyond a size, as a full disk would.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(rlim_t size) : m_formerHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_formerLimit);
-        const rlimit limit{size, m_formerLimit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_formerLimit);
-        std::signal(SIGXFSZ, m_formerHandler);
-    }
-
-private:
-    void (*m_formerHandler)(int);
-    rlimit m_formerLimit{};
-};
 
 class FeatureFile : public testing::Test {
 protected:

@@ -1,7 +1,5 @@
 #include <kavrel/win/avifile.h>
 
-#include <kavrel/win/unicode.h>
-
 #include <memory>
 
 #include "avifile/container.h"
@@ -18,7 +16,7 @@ int ToJpegQuality(DWORD quality) {
 }  // namespace
 
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name) {
-    auto opened = std::make_unique<CAviFile>(ToNativeName(name));
+    auto opened = std::make_unique<CAviFile>(name);
     if (!opened->IsOpen()) {
         return AVIERR_FILEOPEN;
     }

@@ -1,13 +1,10 @@
 #include "avifile/container.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
-#include <utility>
 
 namespace Kavrel::Win {
 namespace {
@@ -33,8 +30,7 @@ DWORD GetListSize(std::uint64_t begin, std::uint64_t end) {
 
 }  // namespace
 
-CAviFile::CAviFile(const std::string& path)
-    : m_descriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {}
+CAviFile::CAviFile(const char16_t* name) : m_file(name, O_WRONLY | O_CREAT | O_TRUNC) {}
 
 CAviFile::~CAviFile() {
     Close();
@@ -91,7 +87,7 @@ HRESULT CAviFile::Close() noexcept {
         return AVIERR_OK;
     }
     const bool complete = !HasFormat() || Complete();
-    const bool closed = close(std::exchange(m_descriptor, -1)) == 0;
+    const bool closed = m_file.Close();
     return complete && closed ? AVIERR_OK : AVIERR_FILEWRITE;
 }
 
@@ -140,7 +136,7 @@ bool CAviFile::WriteHeaders(std::uint64_t samplesEnd) {
 bool CAviFile::Complete() {
     const std::uint64_t samplesEnd = m_end;
     const bool indexed = AppendChunk(FourCc("idx1"), std::as_bytes(std::span(m_index)));
-    const bool trimmed = !m_writeFailed || ftruncate(m_descriptor, static_cast<off_t>(m_end)) == 0;
+    const bool trimmed = !m_writeFailed || m_file.Truncate(m_end);
 
     m_headers.file.chunk.size = GetListSize(0, m_end);
     m_headers.main.flags = indexed ? SMainHeader::kHasIndex : 0;
@@ -150,17 +146,9 @@ bool CAviFile::Complete() {
 }
 
 bool CAviFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(m_descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written > 0) {
-            bytes = bytes.subspan(written);
-            offset += written;
-        } else if (written == 0 || errno != EINTR) {
-            m_writeFailed = true;
-            return false;
-        }
-    }
-    return true;
+    const bool written = m_file.Write(bytes, offset);
+    m_writeFailed = m_writeFailed || !written;
+    return written;
 }
 
 }  // namespace Kavrel::Win

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <kavrel/win/avifile.h>
+#include <kavrel/win/descriptor.h>
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "avifile/riff.h"
@@ -14,12 +14,12 @@ namespace Kavrel::Win {
 
 class CAviFile {
 public:
-    explicit CAviFile(const std::string& path);
+    explicit CAviFile(const char16_t* name);
     ~CAviFile();
     CAviFile(const CAviFile&) = delete;
     CAviFile& operator=(const CAviFile&) = delete;
 
-    bool IsOpen() const { return m_descriptor >= 0; }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
     void SetRate(const AVISTREAMINFOW& info);
     /// Writes the headers. `colors` are those that follow the format's header.
@@ -38,7 +38,7 @@ private:
     bool Complete();
     bool WriteAt(std::uint64_t offset, std::span<const std::byte> bytes);
 
-    int m_descriptor;
+    CDescriptor m_file;
     SFileHeaders m_headers;
     DWORD m_sampleId = 0;
     std::vector<SIndexEntry> m_index;
