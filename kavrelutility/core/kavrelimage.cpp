@@ -40,7 +40,7 @@ bool CKavrelImage::IsValid() const {
 }
 
 EPixelType CKavrelImage::GetPixelType() const {
-    return m_impl->format.pixelType;
+    return m_impl->IsValid() ? m_impl->format.pixelType : PixelType_Undefined;
 }
 
 std::uint32_t CKavrelImage::GetWidth() const {

@@ -51,8 +51,7 @@ private:
 
 }  // namespace
 
-// NOLINTNEXTLINE(bugprone-exception-escape): the variant always holds a value, and positions are checked
-Message FormatMessage(const char* format, std::initializer_list<SMessageArgument> arguments) noexcept {
+Message FormatMessage(const char* format, std::initializer_list<SMessageArgument> arguments) {
     CMessageWriter writer;
     std::string_view rest = format;
     for (const SMessageArgument& argument : arguments) {

@@ -3,19 +3,21 @@
 #include <kavrel/imageformatconverter.h>
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <cstring>
 #include <random>
 
+#include "converter/kernels/targets.h"
 #include "converter/model.h"
+
+#include <hwy/targets.h>
 
 namespace Kavrel::Test {
 namespace {
 
 template <class Check>
 void OnEveryTarget(Check check) {
-    static const std::int64_t supported = hwy::SupportedTargets();
+    static const std::int64_t supported = (hwy::SupportedTargets() | HWY_STATIC_TARGET) & HWY_TARGETS;
     for (std::int64_t rest = supported; rest != 0; rest &= rest - 1) {
         hwy::SetSupportedTargetsForTest(rest & -rest);
         check(hwy::TargetName(rest & -rest));

@@ -26,7 +26,7 @@ run() {
 }
 
 checkCMake() {
-    cmake -S "$outside" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake -G Ninja -S "$outside" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/cmake"
     run "$work/cmake/outside"
 }

@@ -38,7 +38,7 @@ struct SMessageArgument {
 using Message = std::array<char, GenericException::kMaxDescriptionLength + 1>;
 
 /// Fills a printf-style format without allocating. It knows no field widths, and "#" as its only flag.
-KAVREL_API Message FormatMessage(const char* format, std::initializer_list<SMessageArgument> arguments) noexcept;
+KAVREL_API Message FormatMessage(const char* format, std::initializer_list<SMessageArgument> arguments);
 
 /// The fixed identity of an error: its exception type, source name, line and text.
 template <class Exception>
