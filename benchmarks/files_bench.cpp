@@ -84,8 +84,8 @@ bool CompareFiles(const std::string& name, EImageFileFormat format, EPixelType t
                            [job] { cv::imread(job->Path("ours"), cv::IMREAD_UNCHANGED); }};
     };
     constexpr int kRounds = 9;
-    return Compare({"Files/save " + name, "OpenCV", kTimeCeiling, save, kRounds, 1}) &&
-           Compare({"Files/load " + name, "OpenCV", kTimeCeiling, load, kRounds, 1});
+    return Compare({"files/save " + name, "OpenCV", kTimeCeiling, save, kRounds, 1}) &&
+           Compare({"files/load " + name, "OpenCV", kTimeCeiling, load, kRounds, 1});
 }
 
 const bool kRows[] = {

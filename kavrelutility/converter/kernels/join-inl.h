@@ -37,11 +37,9 @@ HWY_INLINE SPixels<std::uint8_t, Channels> Narrow(const SPixels<std::uint16_t, C
 
 template <std::size_t Half, std::size_t Channels>
 HWY_INLINE SPixels<std::uint16_t, Channels> Widen(const SPixels<std::uint8_t, Channels>& bytes) {
-    constexpr hn::Half<Tag<std::uint8_t>> kHalf;
     SPixels<std::uint16_t, Channels> pixels;
     for (std::size_t i = 0; i < Channels; ++i) {
-        const Bytes all = bytes.channel[i];
-        pixels.channel[i] = hn::PromoteTo(kWords, Half == 0 ? hn::LowerHalf(kHalf, all) : hn::UpperHalf(kHalf, all));
+        pixels.channel[i] = hn::PromoteTo(kWords, HalfOf<Half>(bytes.channel[i]));
     }
     return pixels;
 }

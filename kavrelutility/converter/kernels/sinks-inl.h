@@ -46,7 +46,16 @@ struct SBgraSink {
     template <std::size_t Channels>
     static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
         const Bytes alpha = Channels == 4 ? pixels.channel[Channels - 1] : hn::Set(kBytes, 255);
-        hn::StoreInterleaved4(pixels.Colour(2), pixels.Colour(1), pixels.Colour(0), alpha, kBytes, out[0] + 4 * x);
+        std::uint8_t* to = out[0] + 4 * x;
+        if constexpr (Channels == 1 && kVectorBytes == 64) {
+            // This is nothing but stores, and those measure faster in half vectors.
+            const auto first = HalfOf<0>(pixels.channel[0]);
+            const auto second = HalfOf<1>(pixels.channel[0]);
+            hn::StoreInterleaved4(first, first, first, HalfOf<0>(alpha), kHalfBytes, to);
+            hn::StoreInterleaved4(second, second, second, HalfOf<0>(alpha), kHalfBytes, to + 2 * kVectorBytes);
+        } else {
+            hn::StoreInterleaved4(pixels.Colour(2), pixels.Colour(1), pixels.Colour(0), alpha, kBytes, to);
+        }
     }
 };
 

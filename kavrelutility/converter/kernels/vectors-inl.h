@@ -24,6 +24,7 @@ template <class Lane>
 using Vector = hn::Vec<Tag<Lane>>;
 
 constexpr Tag<std::uint8_t> kBytes;
+constexpr hn::Half<Tag<std::uint8_t>> kHalfBytes;
 constexpr Tag<std::uint16_t> kWords;
 constexpr Tag<std::int16_t> kSignedWords;
 using Bytes = Vector<std::uint8_t>;
@@ -85,6 +86,11 @@ HWY_INLINE SignedWords Signed(Words words) {
 
 HWY_INLINE Words Unsigned(SignedWords words) {
     return hn::BitCast(kWords, words);
+}
+
+template <std::size_t Index>
+HWY_INLINE auto HalfOf(Bytes bytes) {
+    return Index == 0 ? hn::LowerHalf(kHalfBytes, bytes) : hn::UpperHalf(kHalfBytes, bytes);
 }
 
 // Arithmetic on bytes splits them into the even and the odd ones, which needs no shuffle.

@@ -47,9 +47,8 @@ struct SSemiPlanarLayout {
     }
 
     static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
-        constexpr hn::Half<Tag<std::uint8_t>> kHalf;
-        return {hn::PromoteTo(kWords, hn::LoadU(kHalf, job.in[0] + x)),
-                hn::PromoteTo(kWords, hn::LoadU(kHalf, job.in[1] + x))};
+        return {hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[0] + x)),
+                hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[1] + x))};
     }
 };
 
