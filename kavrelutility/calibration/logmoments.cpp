@@ -81,7 +81,9 @@ SLogMoments Sum(const SImageView& image, SSamplePattern pattern) {
 
 bool IsFlatfieldImageSupported(const IImage& image) {
     const EPixelType type = image.GetPixelType();
-    if (!image.IsValid() || IsPackedPixelType(type) || GetPlaneCount(type) != 1 || BitDepth(type) > 16) {
+    // A caller's image may say that it is valid and still give no memory.
+    if (!image.IsValid() || image.GetBuffer() == nullptr || IsPackedPixelType(type) || GetPlaneCount(type) != 1 ||
+        BitDepth(type) > 16) {
         return false;
     }
     // Samples must be whole bytes at whole bytes, which an unlisted type or an odd 4:1:1 line need not have.

@@ -14,6 +14,14 @@ SImageView SImageView::Of(const IImage& image) {
     return {image.GetBuffer(), image.GetImageSize(), SImageFormat::Of(image)};
 }
 
+SImageView SImageView::OfValid(const IImage& image, const GenICam::InvalidArgumentError& nullBuffer) {
+    const SImageView view = Of(image);
+    if (view.buffer == nullptr) {
+        Throw(nullBuffer);
+    }
+    return view;
+}
+
 void SImageView::Check(const GenICam::InvalidArgumentError& nullBuffer,
                        const GenICam::InvalidArgumentError& tooSmall) const {
     if (buffer == nullptr) {

@@ -31,6 +31,9 @@ struct SImageView {
     SImageFormat format;
 
     static SImageView Of(const IImage& image);
+    /// The view of an image that says it is valid. A caller's image may say so and still give no memory, which throws
+    /// `nullBuffer`.
+    static SImageView OfValid(const IImage& image, const GenICam::InvalidArgumentError& nullBuffer);
 
     const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(buffer); }
 

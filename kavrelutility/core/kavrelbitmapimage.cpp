@@ -111,7 +111,7 @@ void CKavrelBitmapImage::CopyImage(const IImage& source) {
         return;
     }
     if (source.IsValid()) {
-        m_impl->ConvertFrom(SImageView::Of(source));
+        m_impl->ConvertFrom(SImageView::OfValid(source, CoreError::kBitmapFromNullBuffer));
     } else {
         Release();
     }

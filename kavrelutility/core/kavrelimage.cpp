@@ -9,7 +9,9 @@ namespace Kavrel {
 namespace {
 
 SImageView GetReadablePart(const IImage& image) {
-    return {image.GetBuffer(), GetReadableSize(image), SImageFormat::Of(image)};
+    SImageView part = SImageView::OfValid(image, CoreError::kNullBuffer);
+    part.size = GetReadableSize(image);
+    return part;
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// Images that callers implement themselves, and which need not keep the promises of the library's own.
+
+#include <kavrel/aviwriter.h>
+#include <kavrel/flatfield.h>
+#include <kavrel/imageformatconverter.h>
+#include <kavrel/imagepersistence.h>
+#include <kavrel/kavrelbitmapimage.h>
+#include <kavrel/kavrelimage.h>
+#include <kavrel/videowriter.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/buffers.h"
+#include "support/errors.h"
+#include "support/files.h"
+#include "support/logcapture.h"
+
+namespace Kavrel::Test {
+namespace {
+
+/// Says that it is valid, and gives no memory.
+class CHollowImage final : public IImage {
+public:
+    explicit CHollowImage(EPixelType type) : m_type(type) {}
+
+    bool IsValid() const override { return true; }
+    EPixelType GetPixelType() const override { return m_type; }
+    std::uint32_t GetWidth() const override { return 64; }
+    std::uint32_t GetHeight() const override { return 48; }
+    std::size_t GetPaddingX() const override { return 0; }
+    EImageOrientation GetOrientation() const override { return ImageOrientation_TopDown; }
+    const void* GetBuffer() const override { return nullptr; }
+    void* GetBuffer() override { return nullptr; }
+    std::size_t GetImageSize() const override { return 2 * 64 * 48; }
+    bool IsUnique() const override { return true; }
+    bool GetStride(std::size_t& strideBytes) const override {
+        strideBytes = 64 * (m_type == Mono8 ? 1 : 2);
+        return true;
+    }
+
+private:
+    EPixelType m_type;
+};
+
+TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
+    const CLogCapture log;
+    const CTempFolder folder;
+    const std::string file = folder / "hollow";
+    const Bytes pixels = CountingBytes(12);
+    CKavrelImage image;
+    image.CopyImage(pixels.data(), pixels.size(), Mono8, 4, 3, 0);
+    CKavrelBitmapImage bitmap = CKavrelBitmapImage::Create(BGR8, 2, 2);
+    const Win::HBITMAP handle = bitmap;
+    CImageFormatConverter converter;
+    CKavrelImage converted = CKavrelImage::Create(Mono8, 64, 48);
+    CAviWriter avi;
+    avi.Open(folder / "hollow.avi", 25, Mono8, 64, 48);
+    CVideoWriter mp4;
+    mp4.SetParameter(64, 48, Mono8, 25, 90);
+    mp4.Open(folder / "hollow.mp4");
+
+    const struct {
+        const char* entry;
+        EPixelType type;
+        std::function<void(const IImage&)> use;
+        const char* source;
+        unsigned line;
+    } cases[] = {
+        {"copy", Mono8, [&](const IImage& hollow) { image.CopyImage(hollow); }, "kavrelimageimpl", 160},
+        {"copy with padding", Mono8, [&](const IImage& hollow) { image.CopyImage(hollow, 2); }, "kavrelimageimpl", 160},
+        {"bitmap", Mono16, [&](const IImage& hollow) { bitmap.CopyImage(hollow); }, "kavrelbitmapimageimpl", 135},
+        {"convert into an image", Mono8, [&](const IImage& hollow) { converter.Convert(converted, hollow); },
+         "pixelformatconverter", 46},
+        {"convert into a buffer", Mono8,
+         [&](const IImage& hollow) { converter.Convert(converted.GetBuffer(), converted.GetImageSize(), hollow); },
+         "pixelformatconverter", 46},
+        {"raw", Mono8, [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Raw, file, hollow); },
+         "kavrelimageimpl", 160},
+        {"unpacked raw", Mono12p,
+         [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Raw, file, hollow); },
+         "pixelformatconverter", 46},
+        {"TIFF", Mono8, [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Tiff, file, hollow); },
+         "tifffile", 68},
+        {"PNG", Mono8, [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Png, file, hollow); },
+         "gdiplusimagefile", 464},
+        {"converted PNG", Mono16,
+         [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Png, file, hollow); },
+         "pixelformatconverter", 46},
+        {"AVI", Mono8, [&](const IImage& hollow) { avi.Add(hollow); }, "aviwriterimpl", 338},
+        {"MP4", Mono8, [&](const IImage& hollow) { mp4.Add(hollow); }, "videowriterimpl", 229},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const CHollowImage hollow(c.type);
+        EXPECT_THAT([&] { c.use(hollow); }, Raises<InvalidArgumentException>(c.source, c.line));
+    }
+    EXPECT_EQ(BytesOf(image), pixels);
+    EXPECT_EQ(image.GetWidth(), 4U);
+    EXPECT_EQ(static_cast<Win::HBITMAP>(bitmap), handle);
+    EXPECT_EQ(bitmap.GetPixelType(), BGR8);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(avi.GetCountOfAddedImages(), 0U);
+}
+
+TEST(CallerImage, WithoutMemoryCannotBeCalibrated) {
+    const CLogCapture log;
+    const CHollowImage hollow(Mono8);
+    std::vector<double> coefficients, x, y;
+    double error = 0;
+    unsigned int size = 0;
+    unsigned char block[16 + (64 + 48) * 8];
+    EXPECT_FALSE(flatfield::CalculateFlatfieldCoefficients(hollow, coefficients, error));
+    EXPECT_FALSE(flatfield::CalculateFlatfieldVectors(hollow, x, y, error));
+    EXPECT_FALSE(flatfield::CalculateFlatfieldTransferBlock(hollow, nullptr, size, true, error));
+    size = sizeof block;
+    EXPECT_FALSE(flatfield::CalculateFlatfieldTransferBlock(hollow, block, size, false, error));
+    CHollowImage writable(Mono8);
+    EXPECT_FALSE(internal::ComputeVignettingCorrectionParameter(writable, block, size, error));
+    EXPECT_TRUE(coefficients.empty());
+}
+
+}  // namespace
+}  // namespace Kavrel::Test
