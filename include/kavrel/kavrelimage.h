@@ -63,9 +63,11 @@ public:
     /// An invalid source releases this image. A plane or area of a semi-planar image has no chroma, and comes out grey.
     virtual void CopyImage(const IImage& source);
 
-    /// Shares the grab result's memory. An empty handle or a failed grab releases this image.
+    /// Shares the grab result's memory. An empty handle or a failed grab releases this image. A result whose buffer
+    /// lies in memory that this image holds, and could free, is refused with InvalidArgumentException.
     virtual void AttachGrabResultBuffer(const CGrabResultPtr& grabResult);
-    /// Uses the caller's memory, which must outlive every image that comes to share it.
+    /// Uses the caller's memory, which must outlive every image that comes to share it. Memory that this image holds is
+    /// not the caller's, and is refused with InvalidArgumentException.
     virtual void AttachUserBuffer(void* buffer, std::size_t bufferSize, EPixelType pixelType, std::uint32_t width,
                                   std::uint32_t height, std::size_t paddingX,
                                   EImageOrientation orientation = ImageOrientation_TopDown);

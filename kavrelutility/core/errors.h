@@ -25,11 +25,15 @@ constexpr InvalidArgumentError kBadGrabResult{
     "kavrelimageimpl", 60,
     "The grab result properties are bad: pixelType= %d, width= %d, height= %d,  paddingX= %d, bufferSizeBytes=%d, "
     "expectedBufferSize=%d."};
+constexpr InvalidArgumentError kGrabResultInOwnMemory{
+    "kavrelimageimpl", 65, "Cannot attach the grab result. Its buffer lies in memory that this kavrel image holds."};
 constexpr InvalidArgumentError kDestinationNotByteAligned{"kavrelimageimpl", 97,
                                                           "Destination image line stride must be byte aligned."};
 constexpr InvalidArgumentError kSourceNotByteAligned{"kavrelimageimpl", 104,
                                                      "Source image line stride must be byte aligned."};
 constexpr InvalidArgumentError kNullBuffer{"kavrelimageimpl", 160, kNullBufferText};
+constexpr InvalidArgumentError kUserBufferInOwnMemory{
+    "kavrelimageimpl", 164, "Cannot attach the user buffer. It lies in memory that this kavrel image holds."};
 constexpr InvalidArgumentError kBufferTooSmall{"kavrelimageimpl", 169, kBufferTooSmallText};
 constexpr InvalidArgumentError kUserBufferShared{
     "kavrelimageimpl", 273,

@@ -54,6 +54,13 @@ bool CKavrelImageImpl::CanReuseMemory(const SImageFormat& newFormat, std::size_t
     return true;
 }
 
+bool CKavrelImageImpl::HoldsMemoryOf(const void* buffer, std::size_t size) const {
+    // Only a caller's own buffer outlives the record. A block of no bytes is still one that is freed.
+    return bufferData != nullptr && (!bufferData->isUserBuffer || bufferData->owner != nullptr) &&
+           Overlap(buffer, std::max<std::size_t>(size, 1), bufferData->buffer,
+                   std::max<std::size_t>(bufferData->size, 1));
+}
+
 std::shared_ptr<CBufferData> CKavrelImageImpl::Adopt(std::shared_ptr<CBufferData> record, const SImageFormat& newFormat,
                                                      std::size_t size) {
     format = newFormat;
@@ -75,6 +82,9 @@ void CKavrelImageImpl::AttachOrCopyBuffer(const SImageView& source, bool copy) {
         Copy(source);
         return;
     }
+    if (HoldsMemoryOf(source.buffer, source.size)) {
+        Throw(CoreError::kUserBufferInOwnMemory);
+    }
     Adopt(CreateBufferData(source.size, const_cast<std::uint8_t*>(source.Bytes())), source.format,
           SizeOf(source.format));
 }
@@ -87,7 +97,11 @@ void CKavrelImageImpl::AttachGrabResult(const CGrabResultPtr& grabResult) {
         Throw(CoreError::kBadGrabResult, grabbed.pixelType, grabbed.width, grabbed.height, grabbed.paddingX,
               grabResult->GetImageSize(), required);
     }
-    Adopt(grabResult->GetGrabResultDataImpl()->bufferData, grabbed, required);
+    const std::shared_ptr<CBufferData>& record = grabResult->GetGrabResultDataImpl()->bufferData;
+    if (record != bufferData && HoldsMemoryOf(record->buffer, record->size)) {
+        Throw(CoreError::kGrabResultInOwnMemory);
+    }
+    Adopt(record, grabbed, required);
     grabResultBufferAttached = true;
 }
 

@@ -39,6 +39,8 @@ public:
 
 private:
     bool CanReuseMemory(const SImageFormat& newFormat, std::size_t required) const;
+    /// Whether letting go of the record could free memory in which these bytes lie.
+    bool HoldsMemoryOf(const void* buffer, std::size_t size) const;
     std::shared_ptr<CBufferData> Adopt(std::shared_ptr<CBufferData> record, const SImageFormat& newFormat,
                                        std::size_t size);
 };

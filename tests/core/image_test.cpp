@@ -148,6 +148,33 @@ TEST(Image, CopiesFromItsOwnMemory) {
     EXPECT_EQ(BytesOf(image), CountingBytes(64));
 }
 
+TEST(Image, RefusesToAttachMemoryThatItWouldFree) {
+    CKavrelImage image = Counting(Mono8, 4, 2);
+    auto* own = static_cast<std::uint8_t*>(image.GetBuffer());
+    const std::shared_ptr<void> borrowed(own + 2, [](void*) {});
+    EXPECT_THAT([&] { image.AttachUserBuffer(own + 2, 6, Mono8, 3, 2, 0); }, Refused(164));
+    EXPECT_THAT(
+        [&] {
+            image.AttachGrabResultBuffer(CGrabResultPtr::ShareBuffer(borrowed, 6, {Mono8, 3, 2}));
+        },
+        Refused(65));
+    EXPECT_FALSE(image.IsUserBufferAttached() || image.IsGrabResultBufferAttached());
+    EXPECT_EQ(BytesOf(image), CountingBytes(8));
+    // Shared memory too, for the other image may let go first.
+    CKavrelImage area = image.GetAoi(1, 1, 2, 1);
+    EXPECT_THAT([&] { area.AttachUserBuffer(own + 7, 1, Mono8, 1, 1, 0); }, Refused(164));
+
+    // Neither a caller's own buffer nor the same grab result is let go of.
+    const Bytes memory = CountingBytes(8);
+    image.AttachUserBuffer(const_cast<std::uint8_t*>(memory.data()), 8, Mono8, 4, 2, 0);
+    image.AttachUserBuffer(const_cast<std::uint8_t*>(memory.data()) + 2, 6, Mono8, 3, 2, 0);
+    EXPECT_EQ(BytesOf(image), (Bytes{2, 3, 4, 5, 6, 7}));
+    const CGrabResultPtr grab = CGrabResultPtr::CopyBuffer(memory.data(), 8, {Mono8, 4, 2});
+    image.AttachGrabResultBuffer(grab);
+    image.AttachGrabResultBuffer(grab);
+    EXPECT_EQ(BytesOf(image), memory);
+}
+
 TEST(Image, ChangesItsTypeOnlyToOneThatFitsItsBytes) {
     CKavrelImage image = Counting(Mono8, 4, 2);
     image.ChangePixelType(BayerRG8);
