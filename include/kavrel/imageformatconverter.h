@@ -50,12 +50,14 @@ public:
                                                    std::uint32_t sourceHeight) const;
     virtual std::size_t GetBufferSizeForConversion(const IImage& sourceImage) const;
 
-    /// Converts into the caller's buffer, which must not overlap the source and may lack its last line's padding.
+    /// Converts into the caller's buffer, which may lack its last line's padding. Buffers that have a byte in common
+    /// are refused with InvalidArgumentException, and nothing is written.
     virtual void Convert(void* pDestinationBuffer, std::size_t destinationBufferSize, const void* pSourceBuffer,
                          std::size_t sourceBufferSize, EPixelType sourcePixelType, std::uint32_t sourceWidth,
                          std::uint32_t sourceHeight, std::size_t sourcePaddingX, EImageOrientation sourceOrientation);
     virtual void Convert(void* pDestinationBuffer, std::size_t destinationBufferSize, const IImage& sourceImage);
-    /// Resets the image to the output's format, and converts into it.
+    /// Resets the image to the output's format, and converts into it. A source in memory that the reset could write
+    /// over or free is refused first; memory that the image shares with another survives, as the reset allocates anew.
     virtual void Convert(IReusableImage& destinationImage, const void* pSourceBuffer, std::size_t sourceBufferSize,
                          EPixelType sourcePixelType, std::uint32_t sourceWidth, std::uint32_t sourceHeight,
                          std::size_t sourcePaddingX, EImageOrientation sourceOrientation);

@@ -62,13 +62,13 @@ void CImageFormatConverter::Convert(IReusableImage& destinationImage, const void
                                     std::size_t sourceBufferSize, EPixelType sourcePixelType, std::uint32_t sourceWidth,
                                     std::uint32_t sourceHeight, std::size_t sourcePaddingX,
                                     EImageOrientation sourceOrientation) {
-    // Memory that is shared survives the reset. Memory that is not would be written over or freed.
-    const std::size_t size = std::max<std::size_t>(destinationImage.GetImageSize(), 1);
-    if (Overlap(destinationImage.GetBuffer(), size, pSourceBuffer, 1) && destinationImage.IsUnique()) {
+    const SImageView source{pSourceBuffer,
+                            sourceBufferSize,
+                            {sourcePixelType, sourceWidth, sourceHeight, sourcePaddingX, sourceOrientation}};
+    if (ResetMayTouch(destinationImage, source)) {
         Throw(ConverterError::kSourceInDestination);
     }
-    const SImageFormat format{sourcePixelType, sourceWidth, sourceHeight, sourcePaddingX, sourceOrientation};
-    m_impl->Convert(destinationImage, {pSourceBuffer, sourceBufferSize, format});
+    m_impl->Convert(destinationImage, source);
 }
 
 void CImageFormatConverter::Convert(IReusableImage& destinationImage, const IImage& sourceImage) {
@@ -78,7 +78,11 @@ void CImageFormatConverter::Convert(IReusableImage& destinationImage, const IIma
     if (!sourceImage.IsValid()) {
         Throw(ConverterError::kInvalidSourceForImage);
     }
-    m_impl->Convert(destinationImage, SImageView::Of(sourceImage));
+    const SImageView source = SImageView::Of(sourceImage);
+    if (ResetMayTouch(destinationImage, source)) {
+        Throw(ConverterError::kSourceInDestination);
+    }
+    m_impl->Convert(destinationImage, source);
 }
 
 GenApi::INodeMap& CImageFormatConverter::GetNodeMap() {

@@ -1,8 +1,8 @@
 #include "converter/pixelformatconverter.h"
 
-#include <kavrel/base/pixelarithmetic.h>
-
 #include <algorithm>
+
+#include "core/imageview.h"
 
 namespace Kavrel::ConverterImpl {
 
@@ -25,14 +25,19 @@ void CPixelFormatConverter::CheckConvertArguments(const SConversion& conversion)
     if (conversion.pDestinationBuffer == conversion.pSourceBuffer) {
         Throw(ConverterError::kSameBuffer);
     }
-    const std::size_t sourceSize =
-        ComputeBufferSize(conversion.sourcePixelType, conversion.width, conversion.height, conversion.sourcePaddingX);
-    if (conversion.sourceBufferSize < sourceSize) {
-        Throw(ConverterError::kSourceTooSmall, conversion.sourceBufferSize, sourceSize);
+    const SBufferGeometry source =
+        ComputeGeometry(conversion.sourcePixelType, conversion.width, conversion.height, conversion.sourcePaddingX);
+    if (conversion.sourceBufferSize < source.size) {
+        Throw(ConverterError::kSourceTooSmall, conversion.sourceBufferSize, source.size);
     }
-    const std::size_t destinationSize = GetDestinationGeometry(conversion).SizeToLastPixel();
-    if (conversion.destinationBufferSize < destinationSize) {
-        Throw(ConverterError::kDestinationTooSmall, conversion.destinationBufferSize, destinationSize);
+    const SBufferGeometry destination = GetDestinationGeometry(conversion);
+    if (conversion.destinationBufferSize < destination.SizeToLastPixel()) {
+        Throw(ConverterError::kDestinationTooSmall, conversion.destinationBufferSize, destination.SizeToLastPixel());
+    }
+    // Bytes in common would be read after they were written. Only the bytes that are touched count.
+    if (Overlap(conversion.pDestinationBuffer, std::min(conversion.destinationBufferSize, destination.size),
+                conversion.pSourceBuffer, source.SizeToLastPixel())) {
+        Throw(ConverterError::kSameBuffer);
     }
 }
 

@@ -38,6 +38,17 @@ std::size_t GetReadableSize(const IImage& image) {
     return general != nullptr ? CKavrelImageImpl::Of(*general).GetReadableSize() : image.GetImageSize();
 }
 
+bool ResetMayTouch(const IReusableImage& image, const SImageView& source) {
+    if (!image.IsUnique()) {
+        return false;
+    }
+    // A reset may reuse the whole block, of which a plane or an area shows a part.
+    const auto* general = dynamic_cast<const CKavrelImage*>(&image);
+    const CBufferData* record = general != nullptr ? CKavrelImageImpl::Of(*general).bufferData.get() : nullptr;
+    return record != nullptr ? Overlap(record->buffer, record->size, source.buffer, source.Reach())
+                             : Overlap(image.GetBuffer(), image.GetImageSize(), source.buffer, source.Reach());
+}
+
 bool Overlap(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize) {
     const auto a = reinterpret_cast<std::uintptr_t>(first);
     const auto b = reinterpret_cast<std::uintptr_t>(second);

@@ -4,6 +4,8 @@
 #include <kavrel/image.h>
 #include <kavrel/internal/pixeltypeprivate.h>
 
+#include <algorithm>
+
 namespace Kavrel {
 
 struct SImageFormat {
@@ -36,6 +38,8 @@ struct SImageView {
     static SImageView OfValid(const IImage& image, const GenICam::InvalidArgumentError& nullBuffer);
 
     const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(buffer); }
+    /// The bytes that a reader of the pixels may touch: those declared, short of the padding of the last line.
+    std::size_t Reach() const { return std::min(size, format.Geometry().SizeToLastPixel()); }
 
     /// Throws the first error if the buffer is null, and the second if it is smaller than the format needs.
     void Check(const GenICam::InvalidArgumentError& nullBuffer, const GenICam::InvalidArgumentError& tooSmall) const;
@@ -43,6 +47,10 @@ struct SImageView {
 
 /// The bytes of an image that may be read: its size, less what lies beyond the memory that an area of interest shares.
 std::size_t GetReadableSize(const IImage& image);
+
+/// Whether a reset of the image could write over or free any byte that a reader of the source may touch. An image that
+/// shares its memory allocates anew.
+bool ResetMayTouch(const IReusableImage& image, const SImageView& source);
 
 /// Whether two blocks of memory have a byte in common.
 bool Overlap(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize);

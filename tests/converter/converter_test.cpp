@@ -117,6 +117,33 @@ TEST_F(Converter, RefusesBadImagesBeforeItTouchesTheDestination) {
     EXPECT_EQ(BytesOf(result), (Bytes{3, 4}));
 }
 
+TEST_F(Converter, RefusesEveryOverlapOfSourceAndDestination) {
+    const auto image = Raises<InvalidArgumentException>("imageformatconverter", 110);
+    const auto buffers = Raises<InvalidArgumentException>("pixelformatconverter", 50);
+    Bytes memory = CountingBytes(32);
+    std::uint8_t* bytes = memory.data();
+    const auto convert = [&](std::uint8_t* to, std::size_t toSize, const std::uint8_t* from, std::size_t fromSize) {
+        return [=, this] { converter.Convert(to, toSize, from, fromSize, Mono8, 4, 2, 0, ImageOrientation_TopDown); };
+    };
+    CKavrelImage view;
+    view.AttachUserBuffer(bytes + 8, 8, Mono8, 4, 2, 0);
+    for (const int offset : {-7, -1, 1, 7}) {
+        EXPECT_THAT(convert(bytes + 8 + offset, 8, bytes + 8, 8), buffers) << offset;
+        EXPECT_THAT([&] { converter.Convert(bytes + 8 + offset, 8, view); }, buffers) << offset;
+    }
+    result.AttachUserBuffer(bytes + 16, 8, Mono8, 4, 2, 0);
+    EXPECT_THAT([&] { converter.Convert(result, bytes + 12, 8, Mono8, 4, 2, 0, ImageOrientation_TopDown); }, image);
+    view.AttachUserBuffer(bytes + 20, 8, Mono8, 4, 2, 0);
+    EXPECT_THAT([&] { converter.Convert(result, view); }, image);
+    EXPECT_EQ(memory, CountingBytes(32));
+
+    // What counts is what is read and written, not what the caller declares.
+    convert(bytes + 16, 16, bytes, 16)();
+    convert(bytes, 24, bytes + 24, 8)();
+    EXPECT_EQ(memory, (Bytes{24, 25, 26, 27, 28, 29, 30, 31, 8,  9,  10, 11, 12, 13, 14, 15,
+                             0,  1,  2,  3,  4,  5,  6,  7,  24, 25, 26, 27, 28, 29, 30, 31}));
+}
+
 TEST_F(Converter, RefusesBadBuffersBeforeItWrites) {
     const auto refusal = [](unsigned line, const testing::Matcher<std::string>& text = testing::_) {
         return Raises<InvalidArgumentException>("pixelformatconverter", line, text);
