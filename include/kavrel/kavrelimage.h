@@ -58,7 +58,9 @@ public:
     virtual void CopyImage(const void* buffer, std::size_t bufferSize, EPixelType pixelType, std::uint32_t width,
                            std::uint32_t height, std::size_t paddingX,
                            EImageOrientation orientation = ImageOrientation_TopDown);
-    /// Copies with another padding, which is zeroed. The pixels of a line must end on a byte.
+    /// Copies with another padding, which is zeroed. The pixels of a line must end on a byte. Of a YUV 4:2:2 area of
+    /// odd width, the padding keeps the parent's next column if it has room, as that column holds the V of the last
+    /// one.
     virtual void CopyImage(const IImage& source, std::size_t newPaddingX);
     /// An invalid source releases this image. A plane or area of a semi-planar image has no chroma, and comes out grey.
     virtual void CopyImage(const IImage& source);

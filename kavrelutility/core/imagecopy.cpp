@@ -27,7 +27,15 @@ void CopyAndClear(std::uint8_t* destination, std::size_t room, const SImageView&
     std::memset(destination + count, 0, room - count);
 }
 
+/// The bytes of the pixel that completes a pair, 8 bits of luma and 8 of chroma.
+constexpr std::size_t kPartnerBytes = 2;
+
 }  // namespace
+
+bool KeepsPartner(const SImageView& source, const SBufferGeometry& geometry) {
+    const SPlaneGeometry& line = geometry.planes[0];
+    return source.partnerInPadding && line.stride - line.lineBytes >= kPartnerBytes;
+}
 
 void CopyPixels(std::uint8_t* destination, const SImageView& source) {
     const SBufferGeometry geometry = source.format.Geometry();
@@ -42,12 +50,13 @@ void CopyLines(std::uint8_t* destination, const SBufferGeometry& geometry, const
         return;
     }
     const SBufferGeometry sourceGeometry = source.format.Geometry();
+    const std::size_t partnerBytes = KeepsPartner(source, geometry) ? kPartnerBytes : 0;
     for (std::size_t index = 0; index < geometry.planeCount; ++index) {
         const SPlaneGeometry& from = sourceGeometry.planes[index];
         const SPlaneGeometry& to = geometry.planes[index];
         for (std::size_t y = 0; y < to.height; ++y) {
             CopyAndClear(destination + to.offset + y * to.stride, to.stride, source, from.offset + y * from.stride,
-                         std::min(from.lineBytes, to.lineBytes));
+                         std::min(from.lineBytes, to.lineBytes) + partnerBytes);
         }
     }
     if (LacksChroma(source, sourceGeometry)) {

@@ -8,7 +8,11 @@ namespace Kavrel {
 /// Copies the image as one block, its padding included. The two buffers may overlap.
 void CopyPixels(std::uint8_t* destination, const SImageView& source);
 
-/// Copies every line of every plane into another geometry of the same type and size, and zeroes the new padding.
+/// Copies every line of every plane into another geometry of the same type and size, and zeroes the new padding. A
+/// pixel that completes a pair from the padding is kept, if the new padding has room for it.
 void CopyLines(std::uint8_t* destination, const SBufferGeometry& geometry, const SImageView& source);
+
+/// Whether CopyLines keeps the pixel that completes a pair from the padding.
+bool KeepsPartner(const SImageView& source, const SBufferGeometry& geometry);
 
 }  // namespace Kavrel

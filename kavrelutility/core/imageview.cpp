@@ -5,13 +5,23 @@
 #include "core/kavrelimageimpl.h"
 
 namespace Kavrel {
+namespace {
+
+const CKavrelImageImpl* GetGeneralImage(const IImage& image) {
+    const auto* general = dynamic_cast<const CKavrelImage*>(&image);
+    return general != nullptr ? &CKavrelImageImpl::Of(*general) : nullptr;
+}
+
+}  // namespace
 
 SImageFormat SImageFormat::Of(const IImage& image) {
     return {image.GetPixelType(), image.GetWidth(), image.GetHeight(), image.GetPaddingX(), image.GetOrientation()};
 }
 
 SImageView SImageView::Of(const IImage& image) {
-    return {image.GetBuffer(), image.GetImageSize(), SImageFormat::Of(image)};
+    const CKavrelImageImpl* general = GetGeneralImage(image);
+    return {image.GetBuffer(), image.GetImageSize(), SImageFormat::Of(image),
+            general != nullptr && general->partnerInPadding};
 }
 
 SImageView SImageView::OfValid(const IImage& image, const GenICam::InvalidArgumentError& nullBuffer) {
@@ -34,8 +44,8 @@ void SImageView::Check(const GenICam::InvalidArgumentError& nullBuffer,
 }
 
 std::size_t GetReadableSize(const IImage& image) {
-    const auto* general = dynamic_cast<const CKavrelImage*>(&image);
-    return general != nullptr ? CKavrelImageImpl::Of(*general).GetReadableSize() : image.GetImageSize();
+    const CKavrelImageImpl* general = GetGeneralImage(image);
+    return general != nullptr ? general->GetReadableSize() : image.GetImageSize();
 }
 
 bool ResetMayTouch(const IReusableImage& image, const SImageView& source) {
@@ -43,8 +53,8 @@ bool ResetMayTouch(const IReusableImage& image, const SImageView& source) {
         return false;
     }
     // A reset may reuse the whole block, of which a plane or an area shows a part.
-    const auto* general = dynamic_cast<const CKavrelImage*>(&image);
-    const CBufferData* record = general != nullptr ? CKavrelImageImpl::Of(*general).bufferData.get() : nullptr;
+    const CKavrelImageImpl* general = GetGeneralImage(image);
+    const CBufferData* record = general != nullptr ? general->bufferData.get() : nullptr;
     return record != nullptr ? Overlap(record->buffer, record->size, source.buffer, source.Reach())
                              : Overlap(image.GetBuffer(), image.GetImageSize(), source.buffer, source.Reach());
 }

@@ -31,6 +31,9 @@ struct SImageView {
     /// What the owner declares. Of an area of interest, less may be there: see GetReadableSize.
     std::size_t size = 0;
     SImageFormat format;
+    /// In lines of pixel pairs that end with half a pair, the padding starts with the pixel that completes it. So it
+    /// does in an area of interest, where that pixel is the parent's next column.
+    bool partnerInPadding = false;
 
     static SImageView Of(const IImage& image);
     /// The view of an image that says it is valid. A caller's image may say so and still give no memory, which throws
@@ -47,6 +50,11 @@ struct SImageView {
 
 /// The bytes of an image that may be read: its size, less what lies beyond the memory that an area of interest shares.
 std::size_t GetReadableSize(const IImage& image);
+
+/// Whether pixels come in pairs that share their chroma.
+constexpr bool HasPixelPairs(const SPixelTypeInfo& info) {
+    return info.order == ESampleOrder::Uyvy || info.order == ESampleOrder::Yuyv;
+}
 
 /// Whether a reset of the image could write over or free any byte that a reader of the source may touch. An image that
 /// shares its memory allocates anew.

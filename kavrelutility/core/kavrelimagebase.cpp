@@ -22,7 +22,7 @@ SPixelData CKavrelImageBase::GetPixelData(std::uint32_t x, std::uint32_t y) cons
     if (!IsValid()) {
         Throw(CoreError::kPixelOfInvalidImage);
     }
-    return ReadPixelData(x, y, GetBuffer(), SImageFormat::Of(*this));
+    return ReadPixelData(x, y, SImageView::Of(*this));
 }
 
 }  // namespace Kavrel

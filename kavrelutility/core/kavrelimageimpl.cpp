@@ -66,6 +66,7 @@ std::shared_ptr<CBufferData> CKavrelImageImpl::Adopt(std::shared_ptr<CBufferData
     format = newFormat;
     imageSize = size;
     grabResultBufferAttached = false;
+    partnerInPadding = false;
     pixels = record->buffer;
     return std::exchange(bufferData, std::move(record));
 }
@@ -108,6 +109,7 @@ void CKavrelImageImpl::AttachGrabResult(const CGrabResultPtr& grabResult) {
 void CKavrelImageImpl::Copy(const SImageView& source) {
     const auto mayHoldSource = Reset(source.format);
     CopyPixels(pixels, source);
+    partnerInPadding = source.partnerInPadding;
 }
 
 void CKavrelImageImpl::Copy(const SImageView& source, std::size_t newPaddingX) {
@@ -115,13 +117,15 @@ void CKavrelImageImpl::Copy(const SImageView& source, std::size_t newPaddingX) {
     if (IsUnique() && Overlap(source.buffer, source.size, bufferData->buffer, bufferData->size)) {
         CKavrelImageImpl aside;
         aside.Copy(source);
-        Copy({aside.pixels, aside.imageSize, aside.format}, newPaddingX);
+        Copy({aside.pixels, aside.imageSize, aside.format, aside.partnerInPadding}, newPaddingX);
         return;
     }
     SImageFormat newFormat = source.format;
     newFormat.paddingX = newPaddingX;
     const auto mayHoldSource = Reset(newFormat);
-    CopyLines(pixels, format.Geometry(), source);
+    const SBufferGeometry geometry = format.Geometry();
+    CopyLines(pixels, geometry, source);
+    partnerInPadding = KeepsPartner(source, geometry);
 }
 
 void CKavrelImageImpl::ChangePixelType(EPixelType newPixelType) {
@@ -180,11 +184,15 @@ void CKavrelImageImpl::NarrowToAoi(std::uint32_t x, std::uint32_t y, std::uint32
         Throw(CoreError::kAoiLinesNotByteAligned);
     }
 
+    const bool partner =
+        HasPixelPairs(GetPixelTypeInfo(type)) && width % 2 != 0 && (x + width < format.width || partnerInPadding);
+
     // An area without lines can start behind the last line; its pointer stays inside the memory.
     const std::size_t firstLine = format.orientation == ImageOrientation_TopDown ? y : format.height - y - height;
     pixels += std::min(firstLine * stride + xBytes, GetReadableSize());
     format = area;
     imageSize = stride * height;
+    partnerInPadding = partner;
 }
 
 }  // namespace Kavrel

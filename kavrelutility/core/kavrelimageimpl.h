@@ -36,6 +36,8 @@ public:
     /// The start of the record's block, or for a plane or an area a point inside it.
     std::uint8_t* pixels = nullptr;
     std::shared_ptr<CBufferData> bufferData;
+    /// See SImageView.
+    bool partnerInPadding = false;
 
 private:
     bool CanReuseMemory(const SImageFormat& newFormat, std::size_t required) const;

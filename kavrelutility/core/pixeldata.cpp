@@ -15,12 +15,13 @@ namespace {
 /// Reads the samples of the pixels of one line.
 class CSampleReader {
 public:
-    CSampleReader(const void* buffer, const SImageFormat& format, std::uint32_t y)
-        : m_buffer(static_cast<const std::uint8_t*>(buffer)),
-          m_info(GetPixelTypeInfo(format.pixelType)),
-          m_geometry(format.Geometry()),
-          m_format(format),
-          m_line(format.MemoryLine(y)) {}
+    CSampleReader(const SImageView& image, std::uint32_t y)
+        : m_buffer(image.Bytes()),
+          m_info(GetPixelTypeInfo(image.format.pixelType)),
+          m_geometry(image.format.Geometry()),
+          m_format(image.format),
+          m_line(image.format.MemoryLine(y)),
+          m_partnerInPadding(image.partnerInPadding) {}
 
     /// The samples of a pixel, in memory order.
     void ReadPixel(std::uint32_t x, std::span<std::int32_t> samples) const {
@@ -39,8 +40,9 @@ public:
         const std::size_t pair = x - x % 2;
         samples[0] = Read(0, 2 * std::size_t{x} + lumaByte);
         samples[1] = Read(0, 2 * pair + 1 - lumaByte);
-        // The last pixel of an odd line has no partner to carry its V.
-        samples[2] = pair + 1 < m_format.width ? Read(0, 2 * pair + 3 - lumaByte) : kNeutralChroma;
+        // The last pixel of an odd line has no partner to carry its V, unless the padding holds one.
+        samples[2] =
+            pair + 1 < m_format.width || m_partnerInPadding ? Read(0, 2 * pair + 3 - lumaByte) : kNeutralChroma;
     }
 
 private:
@@ -71,6 +73,7 @@ private:
     SBufferGeometry m_geometry;
     SImageFormat m_format;
     std::size_t m_line;
+    bool m_partnerInPadding;
 };
 
 EPixelDataKind GetBayerKind(EBayerPattern pattern, std::uint32_t x, std::uint32_t y) {
@@ -87,7 +90,7 @@ EPixelDataKind GetKind(const SPixelTypeInfo& info, std::uint32_t x, std::uint32_
     if (info.order == ESampleOrder::Grey) {
         return PixelDataKind_Mono;
     }
-    if (info.order == ESampleOrder::Uyvy || info.order == ESampleOrder::Yuyv) {
+    if (HasPixelPairs(info)) {
         return PixelDataKind_YUV;
     }
     if ((info.order == ESampleOrder::Rgb || info.order == ESampleOrder::Bgr) && info.packing != EPacking::Words) {
@@ -98,7 +101,8 @@ EPixelDataKind GetKind(const SPixelTypeInfo& info, std::uint32_t x, std::uint32_
 
 }  // namespace
 
-SPixelData ReadPixelData(std::uint32_t x, std::uint32_t y, const void* buffer, const SImageFormat& format) {
+SPixelData ReadPixelData(std::uint32_t x, std::uint32_t y, const SImageView& image) {
+    const SImageFormat& format = image.format;
     if (x >= format.width || y >= format.height) {
         Throw(CoreError::kPixelOutsideImage, x, y, format.width, format.height);
     }
@@ -110,7 +114,7 @@ SPixelData ReadPixelData(std::uint32_t x, std::uint32_t y, const void* buffer, c
     }
     pixel.BitDepth = BitDepth(format.pixelType);
 
-    const CSampleReader reader(buffer, format, y);
+    const CSampleReader reader(image, y);
     const std::span samples(pixel.Data, info.samplesPerPixel);
     if (pixel.PixelDataKind == PixelDataKind_YUV) {
         reader.ReadYuv(x, samples);

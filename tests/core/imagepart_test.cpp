@@ -74,6 +74,35 @@ TEST_F(ImagePart, AreasAreRefusedWithTheirOwnError) {
     EXPECT_THAT([&] { Make(Mono12p, 8, 2).GetAoi(1, 0, 2, 2); }, invalid(495));
 }
 
+TEST_F(ImagePart, OddAreasOfPixelPairsFindTheirLastChromaInTheParent) {
+    const auto expectSamePixels = [](const CKavrelImage& image, const CKavrelImage& parent, std::uint32_t left) {
+        for (std::uint32_t y = 0; y < image.GetHeight(); ++y) {
+            for (std::uint32_t x = 0; x < image.GetWidth(); ++x) {
+                EXPECT_THAT(image.GetPixelData(x, y).Data,
+                            testing::ElementsAreArray(parent.GetPixelData(left + x, y).Data))
+                    << x << ", " << y;
+            }
+        }
+    };
+    for (const EPixelType type : {YUV422_8, YUV422_8_UYVY}) {
+        SCOPED_TRACE(type);
+        const CKavrelImage parent = Make(type, 8, 2);
+        const CKavrelImage area = parent.GetAoi(2, 0, 5, 2);
+        // It ends where its parent does, whose next column is the partner.
+        const CKavrelImage inner = area.GetAoi(2, 0, 3, 2);
+        CKavrelImage copy, padded, unpadded;
+        copy.CopyImage(inner);
+        padded.CopyImage(inner, 2);
+        unpadded.CopyImage(inner, 1);
+        expectSamePixels(area, parent, 2);
+        for (const CKavrelImage& image : {inner, copy, padded}) {
+            expectSamePixels(image, parent, 4);
+        }
+        EXPECT_EQ(unpadded.GetPixelData(2, 1).Data[2], 128);
+    }
+    EXPECT_EQ(Make(YUV422_8, 7, 1).GetAoi(4, 0, 3, 1).GetPixelData(2, 0).Data[2], 128);
+}
+
 TEST_F(ImagePart, CopiesStayInsideTheSharedMemory) {
     CKavrelImage copy;
     const CKavrelImage lastLines = Make(Mono8, 4, 3).GetAoi(2, 1, 2, 2);
