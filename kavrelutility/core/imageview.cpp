@@ -55,8 +55,10 @@ bool ResetMayTouch(const IReusableImage& image, const SImageView& source) {
     // A reset may reuse the whole block, of which a plane or an area shows a part.
     const CKavrelImageImpl* general = GetGeneralImage(image);
     const CBufferData* record = general != nullptr ? general->bufferData.get() : nullptr;
-    return record != nullptr ? Overlap(record->buffer, record->size, source.buffer, source.Reach())
-                             : Overlap(image.GetBuffer(), image.GetImageSize(), source.buffer, source.Reach());
+    const void* memory = record != nullptr ? record->buffer : image.GetBuffer();
+    const std::size_t size = record != nullptr ? record->size : image.GetImageSize();
+    // The declared size first: the geometry of a format that the converter refuses could overflow.
+    return Overlap(memory, size, source.buffer, source.size) && Overlap(memory, size, source.buffer, source.Reach());
 }
 
 bool Overlap(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize) {
