@@ -28,7 +28,7 @@ HWY_INLINE SPixels<std::uint16_t, Channels> Shift(SPixels<std::uint16_t, Channel
 template <std::size_t Channels>
 HWY_INLINE SPixels<std::uint8_t, Channels> Narrow(const SPixels<std::uint16_t, Channels>& first,
                                                   const SPixels<std::uint16_t, Channels>& second) {
-    SPixels<std::uint8_t, Channels> pixels;
+    SPixels<std::uint8_t, Channels> pixels{};
     for (std::size_t i = 0; i < Channels; ++i) {
         pixels.channel[i] = HighBytes(first.channel[i], second.channel[i]);
     }
@@ -37,7 +37,7 @@ HWY_INLINE SPixels<std::uint8_t, Channels> Narrow(const SPixels<std::uint16_t, C
 
 template <std::size_t Half, std::size_t Channels>
 HWY_INLINE SPixels<std::uint16_t, Channels> Widen(const SPixels<std::uint8_t, Channels>& bytes) {
-    SPixels<std::uint16_t, Channels> pixels;
+    SPixels<std::uint16_t, Channels> pixels{};
     for (std::size_t i = 0; i < Channels; ++i) {
         pixels.channel[i] = hn::PromoteTo(kWords, HalfOf<Half>(bytes.channel[i]));
     }

@@ -21,7 +21,7 @@ struct SInterleavedSource {
     static HWY_INLINE SPixels<Sample, Channels> Load(const SLineJob& job, std::size_t x) {
         constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;
         const std::uint8_t* from = job.in[0] + x * kShape.pixelBytes;
-        SPixels<Sample, Channels> pixels;
+        SPixels<Sample, Channels> pixels{};
         auto& channel = pixels.channel;
         if constexpr (Channels == 3) {
             LoadTriples<Sample>(from, channel[kFirst], channel[1], channel[2 - kFirst]);
@@ -38,7 +38,7 @@ struct SPlanesSource {
     static constexpr SLineShape kShape{3, sizeof(Sample)};
 
     static HWY_INLINE SPixels<Sample, 3> Load(const SLineJob& job, std::size_t x) {
-        SPixels<Sample, 3> pixels;
+        SPixels<Sample, 3> pixels{};
         for (std::size_t i = 0; i < 3; ++i) {
             pixels.channel[i] = LoadSamples<Sample>(job.in[i] + x * sizeof(Sample));
         }

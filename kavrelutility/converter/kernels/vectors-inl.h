@@ -114,6 +114,10 @@ HWY_INLINE Bytes HighBytes(Words first, Words second) {
 }
 
 /// A vector of pixels. One channel is grey; three are red, green and blue, or Y, Cb and Cr; a fourth is alpha.
+///
+/// Made with braces, as in `SPixels<...> pixels{};`, and never by the implicit default constructor: GCC gives the
+/// target of the region only to functions written in it, so it builds that one for the baseline, where on Arm it cannot
+/// inline the constructor of the vectors.
 template <class Sample, std::size_t Channels>
 struct SPixels {
     Vector<Sample> channel[Channels];

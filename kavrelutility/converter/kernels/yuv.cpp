@@ -124,7 +124,7 @@ struct SRgb8Source : SYuvSource<Layout, std::uint8_t> {
         const auto [luma, chroma] = Layout::LoadBytes(job, x);
         const SColourOffsets offsets = ComputeOffsets(EvenBytes(chroma), OddBytes(chroma));
 
-        SPixels<std::uint8_t, 3> pixels;
+        SPixels<std::uint8_t, 3> pixels{};
         for (std::size_t i = 0; i < 3; ++i) {
             const SignedWords up = hn::Max(offsets.colour[i].whole, hn::Zero(kSignedWords));
             const SignedWords down = up - offsets.colour[i].whole;
@@ -143,7 +143,7 @@ struct SRgb16Source : SYuvSource<Layout, std::uint16_t> {
         const Words swapped = hn::BitCast(kWords, hn::RotateRight<16>(hn::BitCast(Tag<std::uint32_t>(), chroma)));
         const SColourOffsets offsets = ComputeOffsets(hn::OddEven(swapped, chroma), hn::OddEven(chroma, swapped));
 
-        SPixels<std::uint16_t, 3> pixels;
+        SPixels<std::uint16_t, 3> pixels{};
         for (std::size_t i = 0; i < 3; ++i) {
             const SignedWords whole = Signed(luma) + offsets.colour[i].whole;
             const Words value = hn::OrAnd(hn::ShiftLeft<8>(Unsigned(whole)), offsets.colour[i].fraction, Splat(0xFF));
