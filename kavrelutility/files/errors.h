@@ -35,8 +35,6 @@ constexpr RuntimeError kTiffDeepLineNotWritten{"tifffile", 154, kLineNotWrittenT
 constexpr RuntimeError kTiffLineNotWritten{"tifffile", 165, kLineNotWrittenText};
 constexpr RuntimeError kTiffLacksBitsPerSample{"tifffile", 215,
                                                "Cannot get property bits per sample from tiff image file: %s"};
-constexpr RuntimeError kTiffLacksSamplesPerPixel{
-    "tifffile", 220, "Cannot get property count of samples per pixel from tiff image file: %s"};
 constexpr RuntimeError kTiffLacksWidth{"tifffile", 225, "Cannot get property width from tiff image file: %s"};
 constexpr RuntimeError kTiffLacksHeight{"tifffile", 230, "Cannot get property height from tiff image file: %s"};
 constexpr RuntimeError kTiffLacksPhotometric{"tifffile", 235,

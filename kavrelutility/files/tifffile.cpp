@@ -89,7 +89,8 @@ SImageFormat ReadFormat(TIFF* tiff, const char* name) {
     SSampleLayout layout;
     SImageFormat format;
     read(TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample, FileError::kTiffLacksBitsPerSample);
-    read(TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel, FileError::kTiffLacksSamplesPerPixel);
+    // The standard gives it the default 1, and many grey files leave it out.
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
     read(TIFFTAG_IMAGEWIDTH, format.width, FileError::kTiffLacksWidth);
     read(TIFFTAG_IMAGELENGTH, format.height, FileError::kTiffLacksHeight);
     read(TIFFTAG_PHOTOMETRIC, layout.photometric, FileError::kTiffLacksPhotometric);

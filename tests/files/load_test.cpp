@@ -10,6 +10,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 using Loading = ImageFiles;
 
@@ -109,6 +110,15 @@ TEST_F(Loading, ReadsTiffInAnyCompressionAndByteOrder) {
     }
 }
 
+TEST_F(Loading, ReadsGreyTiffWithoutSamplesPerPixelAsPillowWritesIt) {
+    for (const auto& [mode, type] : {std::pair{"L", Mono8}, std::pair{"I;16", Mono16}}) {
+        const std::string save = kPillowNoise + std::string("noise('") + mode + "').save('f.tif'); ";
+        const Bytes pixels = RunPillow(save + "sys.stdout.buffer.write(Image.open('f.tif').tobytes())");
+        ASSERT_THAT(ToText(Run("tiffdump f.tif")), Not(HasSubstr("SamplesPerPixel"))) << mode;
+        EXPECT_EQ(LoadPicture(m_folder / "f.tif"), (SPicture{type, 37, 21, pixels})) << mode;
+    }
+}
+
 TEST_F(Loading, RefusesOtherTiffLayouts) {
     RandomImage(RGB8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "rgb.tif");
     RandomImage(Mono8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "grey.tif");
@@ -118,7 +128,7 @@ TEST_F(Loading, RefusesOtherTiffLayouts) {
         {"cp grey.tif b.tif && tiffset -s 262 0 b.tif", 264},
         {"tiffcp -t rgb.tif b.tif", 284},
         {"cp grey.tif b.tif && tiffset -u 258 b.tif", 215},
-        {"cp grey.tif b.tif && tiffset -u 277 b.tif", 220},
+        {"cp rgb.tif b.tif && tiffset -u 277 b.tif", 264},
         {"cp grey.tif b.tif && tiffset -u 262 b.tif", 235},
     };
     for (const auto& [command, line] : cases) {
