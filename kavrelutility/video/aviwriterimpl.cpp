@@ -146,7 +146,8 @@ bool CAviWriterImpl::IsOpen() {
 
 void CAviWriterImpl::Close() {
     const AutoLock lock(m_lock);
-    Check(Release(), AviError::kWriteFailed);
+    // The headers take no new room, so a full disk costs only the index.
+    Check(Release(), AviError::kIndexNotWritten);
 }
 
 HRESULT CAviWriterImpl::Release() {

@@ -26,6 +26,8 @@ constexpr LoggedRuntimeError kCompressionFailed{kSource, 201,
                                                 "Cannot create compressed AVI video stream '%hs' hr=%d (%#x)."};
 constexpr FatalError kFormatFatal{kSource, 230, "AVIStreamSetFormat fatal exception."};
 constexpr LoggedRuntimeError kFormatFailed{kSource, 238, "Cannot set format for AVI file '%hs' hr=%d (%#x)."};
+constexpr LoggedRuntimeError kIndexNotWritten{
+    kSource, 318, "Failed to write the index of the AVI file. The file plays without it. hr=%d (%#x)"};
 
 constexpr LoggedRuntimeError kNotOpen{kSource, 331, "Cannot write AVI frame. The AVI file is not open."};
 constexpr LoggedArgumentError kNullBuffer{kSource, 338,

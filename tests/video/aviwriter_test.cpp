@@ -25,6 +25,8 @@ using testing::IsEmpty;
 constexpr EImageOrientation kTopDown = ImageOrientation_TopDown;
 constexpr EImageOrientation kBottomUp = ImageOrientation_BottomUp;
 constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e)";
+constexpr char kIndexError[] =
+    "Failed to write the index of the AVI file. The file plays without it. hr=-2147205010 (0x8004406e)";
 const std::string kLogged = "kavrel.utility.AviWriter error: ";
 
 constexpr struct {
@@ -285,14 +287,14 @@ TEST_F(AviWriter, AnIndexThatCannotBeWrittenIsReportedAndTheFramesStillPlay) {
     EXPECT_EQ(Decode(m_path, "gray"), BytesOf(m_grey)) << "as after a crash";
     {
         const CFileSizeLimit limit(std::filesystem::file_size(m_path) + 10);
-        EXPECT_THAT([&] { m_writer.Close(); }, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+        EXPECT_THAT([&] { m_writer.Close(); }, Raises<RuntimeException>("aviwriterimpl", 318, kIndexError));
         EXPECT_FALSE(m_writer.IsOpen());
 
         CAviWriter unclosed;
         unclosed.Open(m_folder / "unclosed.avi", 25, Mono8, 64, 48);
         unclosed.Add(m_grey);
     }
-    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kWriteError, kLogged + kWriteError));
+    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kIndexError, kLogged + kIndexError));
     EXPECT_EQ(Decode(m_path, "gray"), BytesOf(m_grey));
 }
 
