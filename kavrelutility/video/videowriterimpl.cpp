@@ -176,9 +176,17 @@ void CVideoWriterImpl::WritePackets(CMp4Encoder& encoder) {
     }
 }
 
-bool CVideoWriterImpl::CanAddWithoutConversion(const SImageFormat& format) const {
-    return HasEncoderLayout(format) && format.width == ReadSide(m_nodeMap.WidthValue) &&
-           format.height == ReadSide(m_nodeMap.HeightValue);
+bool CVideoWriterImpl::CanAddWithoutConversion(const SImageFormat& format) {
+    const AutoLock lock(m_lock);
+    if (!HasEncoderLayout(format)) {
+        return false;
+    }
+    // While it records, the size is that of the recording, which Add holds frames to.
+    if (m_encoder) {
+        const SEncoderSettings& settings = m_encoder->GetSettings();
+        return format.width == settings.width && format.height == settings.height;
+    }
+    return format.width == ReadSide(m_nodeMap.WidthValue) && format.height == ReadSide(m_nodeMap.HeightValue);
 }
 
 }  // namespace Kavrel

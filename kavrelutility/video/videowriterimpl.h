@@ -28,7 +28,7 @@ public:
     void Close();
 
     void Add(const SImageView& source);
-    bool CanAddWithoutConversion(const SImageFormat& format) const;
+    bool CanAddWithoutConversion(const SImageFormat& format);
 
     GenApi::INodeMap& GetNodeMap() const { return *m_nodeMap.GetNodeMap(); }
     GenICam::CLock& GetLock() { return m_lock; }

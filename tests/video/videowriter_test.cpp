@@ -177,7 +177,10 @@ TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
     // The node behind the feature has no lock, and must not talk the writer into reading a larger frame than it got.
     dynamic_cast<GenApi::IInteger&>(*m_writer.GetNodeMap().GetNode("HeightValue")).SetValue(2);
     EXPECT_THAT([&] { m_writer.Add(MakeScene(Mono8, 64, 2, 0)); }, RaisesLine<InvalidArgumentException>(243));
+    EXPECT_FALSE(m_writer.CanAddWithoutConversion(YCbCr420_8_Planar, 64, 2, 0, kTopDown));
+    EXPECT_TRUE(m_writer.CanAddWithoutConversion(YCbCr420_8_Planar, 64, 48, 0, kTopDown));
     m_writer.Close();
+    EXPECT_TRUE(m_writer.CanAddWithoutConversion(YCbCr420_8_Planar, 64, 2, 0, kTopDown));
     EXPECT_NO_THROW(m_writer.Width = 32);
 }
 
