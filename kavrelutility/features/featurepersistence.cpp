@@ -50,12 +50,13 @@ void CFeaturePersistence::Save(const gcstring& fileName, INodeMap* nodeMap) {
     if (fileName.empty()) {
         Throw(FeatureError::kSaveWithoutName);
     }
-    // The text comes first, so that a camera that refuses does not cost the last good file.
+    // The file comes first, so that one that cannot be written costs the camera nothing. It keeps its content until
+    // the whole text is there, so that a camera that refuses does not cost the last good file.
+    CTextFileWriter file(fileName.c_str());
+    Require(file.IsOpen(), FeatureError::kCannotOpenForWriting);
     std::ostringstream out;
     const GenICam::RuntimeError writeError = SaveFeatures(out, nodeMap);
-    const EWriteResult result = WriteTextFile(fileName.c_str(), out.str());
-    Require(result != WriteResult_NotOpened, FeatureError::kCannotOpenForWriting);
-    Require(result != WriteResult_Failed, writeError);
+    Require(file.Write(out.str()), writeError);
 }
 
 void CFeaturePersistence::LoadFromString(const gcstring& text, INodeMap* nodeMap, bool validate) {

@@ -40,6 +40,11 @@ bool Overwrite(const CDescriptor& file, const char16_t* name, std::size_t former
     return false;
 }
 
+bool IsMissing(const char* fileName) {
+    struct stat entry {};
+    return lstat(fileName, &entry) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const char* fileName) {
@@ -47,24 +52,24 @@ std::optional<std::string> ReadTextFile(const char* fileName) {
     return bytes ? std::optional(Replace(*bytes, "\r\n", "\n")) : std::nullopt;
 }
 
-EWriteResult WriteTextFile(const char* fileName, std::string_view text) {
-    const std::u16string name = ToWideName(fileName);
-    const std::string bytes = Replace(text, "\n", "\r\n");
-    struct stat entry {};
-    const bool isNew = lstat(fileName, &entry) != 0 && errno == ENOENT;
-    CDescriptor file(name.c_str(), O_WRONLY | O_CREAT);
-    if (!file.IsOpen()) {
-        return WriteResult_NotOpened;
-    }
-    const std::optional<std::size_t> size = file.GetSize();
-    if ((size ? Overwrite(file, name.c_str(), *size, bytes) : file.Write(BytesOf(bytes))) && file.Close()) {
-        return WriteResult_Written;
-    }
+CTextFileWriter::CTextFileWriter(const char* fileName) : CTextFileWriter(fileName, IsMissing(fileName)) {}
+
+CTextFileWriter::CTextFileWriter(const char* fileName, bool isMissing)
+    : m_name(ToWideName(fileName)), m_file(m_name.c_str(), O_WRONLY | O_CREAT), m_isCreated(isMissing && IsOpen()) {}
+
+CTextFileWriter::~CTextFileWriter() {
     // An empty file would load without complaint.
-    if (isNew) {
-        Win::DeleteFileW(name.c_str());
+    if (m_isCreated && !m_isWritten) {
+        Win::DeleteFileW(m_name.c_str());
     }
-    return WriteResult_Failed;
+}
+
+bool CTextFileWriter::Write(std::string_view text) {
+    const std::string bytes = Replace(text, "\n", "\r\n");
+    const std::optional<std::size_t> size = m_file.GetSize();
+    m_isWritten =
+        (size ? Overwrite(m_file, m_name.c_str(), *size, bytes) : m_file.Write(BytesOf(bytes))) && m_file.Close();
+    return m_isWritten;
 }
 
 }  // namespace Kavrel

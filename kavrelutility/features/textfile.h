@@ -1,6 +1,8 @@
 // Text files, whose lines end in CR LF on disk and in LF in memory.
 #pragma once
 
+#include <kavrel/win/descriptor.h>
+
 #include <optional>
 #include <string>
 
@@ -9,9 +11,26 @@ namespace Kavrel {
 /// Takes either line end. Nothing if the file cannot be opened, or read to its end.
 std::optional<std::string> ReadTextFile(const char* fileName);
 
-enum EWriteResult { WriteResult_Written, WriteResult_NotOpened, WriteResult_Failed };
+/// A text file that is opened before its text is made. Until that is written whole, the file holds what it held before,
+/// and a new one is removed when this object goes, as far as the system allows.
+class CTextFileWriter {
+public:
+    explicit CTextFileWriter(const char* fileName);
+    ~CTextFileWriter();
+    CTextFileWriter(const CTextFileWriter&) = delete;
+    CTextFileWriter& operator=(const CTextFileWriter&) = delete;
 
-/// After a failed write, a file holds what it held before, and a new one is gone, as far as the system allows.
-EWriteResult WriteTextFile(const char* fileName, std::string_view text);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    /// Once only.
+    bool Write(std::string_view text);
+
+private:
+    CTextFileWriter(const char* fileName, bool isMissing);
+
+    const std::u16string m_name;
+    Win::CDescriptor m_file;
+    const bool m_isCreated;
+    bool m_isWritten = false;
+};
 
 }  // namespace Kavrel

@@ -49,10 +49,27 @@ TEST_F(FeatureFile, ReplacesALongerFileAndKeepsItsLinksAndPermissions) {
 TEST_F(FeatureFile, SurvivesARefusedSave) {
     const CCamera camera(Generation_Sequencer, 2, 0);
     camera.map.Write("SequencerMode", "On");
+    const auto refused =
+        Raises<RuntimeException>("featurepersistence", 99, "Unable to save features while sequencer mode on.");
+    EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); }, refused);
+    EXPECT_FALSE(fs::exists(m_path));
     WriteFile(m_path, ToBytes("last good"));
-    EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); },
-                Raises<RuntimeException>("featurepersistence", 99, "Unable to save features while sequencer mode on."));
+    EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); }, refused);
     EXPECT_EQ(ToText(ReadFile(m_path)), "last good");
+}
+
+TEST_F(FeatureFile, ThatCannotBeOpenedLeavesTheCameraAlone) {
+    for (const EGeneration generation : {Generation_Sequencer, Generation_Sequence}) {
+        CCamera camera(generation, 3, 0);
+        camera.active[0] = 777;
+        const CCamera::Set unsaved = camera.active;
+        const std::vector<CCamera::Set> sets = camera.sets;
+        camera.onActivate = [](std::size_t set) { ADD_FAILURE() << "set " << set << " was loaded"; };
+        EXPECT_THAT([&] { CFeaturePersistence::Save(m_folder / "missing/file", camera.map); },
+                    Raises<RuntimeException>("featurepersistence", 488));
+        EXPECT_EQ(camera.active, unsaved);
+        EXPECT_EQ(camera.sets, sets);
+    }
 }
 
 TEST_F(FeatureFile, SurvivesAFullDisk) {
