@@ -43,8 +43,9 @@ public:
 ///
 /// Threads: any thread may call any operation. They wait for each other, except for the two counters.
 ///
-/// Errors: InvalidArgumentException for a frame that does not fit the recording, RuntimeException if the file cannot be
-/// made or written. A failed Open leaves the writer closed; a failed Add leaves it open, with its earlier frames whole.
+/// Errors: InvalidArgumentException for a file name that holds a NUL or a frame that does not fit the recording,
+/// RuntimeException if the file cannot be made or written. A failed Open leaves the writer closed; a failed Add leaves
+/// it open, with its earlier frames whole.
 class KAVREL_API CAviWriter {
 public:
     CAviWriter();

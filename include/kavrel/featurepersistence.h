@@ -12,8 +12,8 @@ namespace Kavrel {
 ///
 /// Threads: the class has no state. Nobody else should change the node map during a call.
 ///
-/// Errors: InvalidArgumentException for an empty file name or a null node map, RuntimeException for a file, a text or a
-/// camera that does not serve. What a node throws goes to the caller as it is.
+/// Errors: InvalidArgumentException for a file name that is empty or holds a NUL, or a null node map; RuntimeException
+/// for a file, a text or a camera that does not serve. What a node throws goes to the caller as it is.
 class KAVREL_API CFeaturePersistence {
 public:
     /// Takes files with either line end. If features are refused, the exception names them, and the others of that set

@@ -28,8 +28,9 @@ private:
 ///
 /// Threads: there is no state, so any number of calls may run side by side, each on its own file.
 ///
-/// Errors: InvalidArgumentException for a bad image, buffer or option; RuntimeException if a file cannot be written or
-/// read. Those of the converter and of the image's Reset pass through. A failed save leaves its partial file.
+/// Errors: InvalidArgumentException for a bad image, buffer or option, or a file name that holds a NUL;
+/// RuntimeException if a file cannot be written or read. Those of the converter and of the image's Reset pass through.
+/// A failed save leaves its partial file.
 class KAVREL_API CImagePersistence {
 public:
     /// Replaces the file. A pixel type that the format does not hold is converted first: to Mono8 or BGR8, or for TIFF

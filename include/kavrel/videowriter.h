@@ -16,8 +16,9 @@ class CVideoWriterImpl;
 /// Threads: any thread may call any operation; they wait for each other. FrameCount and BytesWritten can be read while
 /// a frame is being encoded. The encoder runs threads of its own from Open to Close.
 ///
-/// Errors: InvalidArgumentException for a bad setting or a frame that does not fit the recording, RuntimeException if
-/// encoding or writing fails. A failed Open leaves the writer closed, and a failed Add leaves it open.
+/// Errors: InvalidArgumentException for a bad setting, a file name that holds a NUL or a frame that does not fit the
+/// recording, RuntimeException if encoding or writing fails. A failed Open leaves the writer closed, and a failed Add
+/// leaves it open.
 class KAVREL_API CVideoWriter : public Morvek_VideoWriterParams::CVideoWriterParams_Params {
 public:
     /// Succeeds without libav too, but logs a warning; Open then throws.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Kavrel {
 
@@ -22,5 +23,10 @@ int Utf16ToUtf8(const char16_t* source, char* destination, int destinationBytes)
 std::u16string ToWideName(const char* name);
 /// Empty if the text cannot be converted.
 std::string ToUtf8(const char16_t* text);
+
+/// The system takes a NUL for the end of a name, which would then name another file.
+inline bool HasInnerNul(std::string_view name) {
+    return name.find('\0') != std::string_view::npos;
+}
 
 }  // namespace Kavrel

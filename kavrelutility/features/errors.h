@@ -11,6 +11,7 @@ using GenICam::RuntimeError;
 constexpr char kSource[] = "featurepersistence";
 constexpr char kNullMapText[] = "Node map is NULL.";
 constexpr char kEmptyNameText[] = "Filename is empty.";
+constexpr char kNulInNameText[] = "Filename contains a NUL character.";
 constexpr char kNotSavedText[] = "The file could not be saved.";
 constexpr char kNotLoadedText[] = "The selected file could not be loaded.";
 
@@ -18,8 +19,10 @@ constexpr InvalidArgumentError kLoadIntoNullMap{kSource, 43, kNullMapText};
 constexpr RuntimeError kFeaturesRefused{kSource, 64, "%s"};
 constexpr InvalidArgumentError kSaveOfNullMap{kSource, 77, kNullMapText};
 constexpr InvalidArgumentError kLoadWithoutName{kSource, 454, kEmptyNameText};
+constexpr InvalidArgumentError kLoadNameWithNul{kSource, 456, kNulInNameText};
 constexpr RuntimeError kCannotRead{kSource, 463, "The file could not opened for reading."};
 constexpr InvalidArgumentError kSaveWithoutName{kSource, 480, kEmptyNameText};
+constexpr InvalidArgumentError kSaveNameWithNul{kSource, 482, kNulInNameText};
 constexpr RuntimeError kCannotOpenForWriting{kSource, 488, "The file could not opened for writing."};
 
 /// For cameras with the Sequencer features.

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/nodeaccess.h"
+#include "core/text.h"
 #include "features/errors.h"
 #include "features/generations.h"
 #include "features/textfile.h"
@@ -39,6 +40,9 @@ void CFeaturePersistence::Load(const gcstring& fileName, INodeMap* nodeMap, bool
     if (fileName.empty()) {
         Throw(FeatureError::kLoadWithoutName);
     }
+    if (HasInnerNul(fileName)) {
+        Throw(FeatureError::kLoadNameWithNul);
+    }
     const std::optional<std::string> text = ReadTextFile(fileName.c_str());
     if (!text) {
         Throw(FeatureError::kCannotRead);
@@ -49,6 +53,9 @@ void CFeaturePersistence::Load(const gcstring& fileName, INodeMap* nodeMap, bool
 void CFeaturePersistence::Save(const gcstring& fileName, INodeMap* nodeMap) {
     if (fileName.empty()) {
         Throw(FeatureError::kSaveWithoutName);
+    }
+    if (HasInnerNul(fileName)) {
+        Throw(FeatureError::kSaveNameWithNul);
     }
     // The file comes first, so that one that cannot be written costs the camera nothing. It keeps its content until
     // the whole text is there, so that a camera that refuses does not cost the last good file.

@@ -19,6 +19,7 @@ constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing im
 constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing."};
 constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
                                              "Cannot save image. The passed image is invalid."};
+constexpr InvalidArgumentError kNameWithNul{"imagepersistance", 270, "The file name must not contain a NUL character."};
 constexpr RuntimeError kFileNotLoaded{"imagepersistance", 339, "Image '%hs' could not be loaded."};
 constexpr InvalidArgumentError kNullBlock{"imagepersistance", 345, "Buffer is NULL."};
 constexpr InvalidArgumentError kEmptyBlock{"imagepersistance", 348, "Buffer size is 0."};

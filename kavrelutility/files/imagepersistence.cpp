@@ -116,6 +116,13 @@ void SaveView(EImageFileFormat format, const char* name, const SImageView& sourc
     }
 }
 
+const char* GetFileName(const gcstring& name) {
+    if (HasInnerNul(name)) {
+        Throw(FileError::kNameWithNul);
+    }
+    return name.c_str();
+}
+
 bool HasGdiPlusExtension(const gcstring& name) {
     constexpr const char* kExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
@@ -129,19 +136,20 @@ void CImagePersistence::Save(EImageFileFormat format, const gcstring& fileName, 
     if (!image.IsValid()) {
         Throw(FileError::kInvalidImage);
     }
-    SaveView(format, fileName.c_str(), SImageView::Of(image), GetReadableSize(image), options);
+    SaveView(format, GetFileName(fileName), SImageView::Of(image), GetReadableSize(image), options);
 }
 
 void CImagePersistence::Save(EImageFileFormat format, const gcstring& fileName, const void* buffer,
                              std::size_t bufferSize, EPixelType pixelType, std::uint32_t width, std::uint32_t height,
                              std::size_t paddingX, EImageOrientation orientation, CImagePersistenceOptions* options) {
     const SImageView source{buffer, bufferSize, {pixelType, width, height, paddingX, orientation}};
-    SaveView(format, fileName.c_str(), source, bufferSize, options);
+    SaveView(format, GetFileName(fileName), source, bufferSize, options);
 }
 
 void CImagePersistence::Load(const gcstring& fileName, IReusableImage& image) {
-    const auto loadTiff = [&] { return LoadTiff(fileName.c_str(), image); };
-    const auto loadOther = [&] { return LoadWithGdiPlus(ToWideName(fileName.c_str()).c_str(), nullptr, 0, image); };
+    const char* name = GetFileName(fileName);
+    const auto loadTiff = [&] { return LoadTiff(name, image); };
+    const auto loadOther = [&] { return LoadWithGdiPlus(ToWideName(name).c_str(), nullptr, 0, image); };
     // The extension only says which reader is asked first. For ".tif", ".tiff" and unknown ones, that is TIFF's.
     const bool loaded = HasGdiPlusExtension(fileName) ? loadOther() || loadTiff() : loadTiff() || loadOther();
     if (!loaded) {

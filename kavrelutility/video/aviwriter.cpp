@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/text.h"
 #include "video/aviwriterimpl.h"
 #include "video/errors.h"
 
@@ -20,6 +21,9 @@ CAviWriter::~CAviWriter() = default;
 void CAviWriter::Open(const GenICam::gcstring& fileName, double framesPerSecond, EPixelType pixelType,
                       std::uint32_t width, std::uint32_t height, EImageOrientation orientation,
                       SAviCompressionOptions* compressionOptions) {
+    if (HasInnerNul(fileName)) {
+        LogAndThrow(AviError::kNameWithNul);
+    }
     m_impl->Open(fileName.c_str(), framesPerSecond, {pixelType, width, height, 0, orientation}, compressionOptions);
 }
 

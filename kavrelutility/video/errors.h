@@ -18,6 +18,7 @@ constexpr char kSource[] = "aviwriterimpl";
 constexpr InvalidArgumentError kInvalidImage{"aviwriter", 56, "Cannot write AVI frame. The passed image is invalid."};
 
 constexpr LoggedArgumentError kNullFileName{kSource, 96, "The AVI file name must not be null."};
+constexpr LoggedArgumentError kNameWithNul{kSource, 98, "The AVI file name must not contain a NUL character."};
 constexpr LoggedRuntimeError kAlreadyOpen{kSource, 102, "Error the AVI writer is already open."};
 constexpr LoggedRuntimeError kFileNotCreated{kSource, 131, "Cannot create AVI file '%hs' hr=%d (%#x)"};
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 151, "Cannot create AVI video stream '%hs' hr=%d (%#x)."};
@@ -61,6 +62,7 @@ constexpr InvalidArgumentError kBadPixelType{kSource, 122, "PixelFormat value fo
 constexpr InvalidArgumentError kBadFrameRate{kSource, 124, "PlaybackFrameRate value for video writer cannot be set"};
 constexpr InvalidArgumentError kBadQuality{kSource, 127, "Quality value for video writer cannot be set"};
 
+constexpr LoggedArgumentError kNameWithNul{kSource, 136, "The video file name must not contain a NUL character."};
 constexpr LoggedRuntimeError kNotParameterised{kSource, 141, "The video writer has not been parameterised."};
 constexpr LoggedRuntimeError kAlreadyOpen{kSource, 147, "The video writer is already open."};
 constexpr LoggedRuntimeError kNotSupported{kSource, 164,

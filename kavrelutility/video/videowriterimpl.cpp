@@ -4,6 +4,7 @@
 #include <kavrel/win/kernel.h>
 
 #include "core/nodeaccess.h"
+#include "core/text.h"
 #include "video/errors.h"
 
 namespace Kavrel {
@@ -77,6 +78,9 @@ void CVideoWriterImpl::SetParameter(std::uint32_t width, std::uint32_t height, E
 
 void CVideoWriterImpl::Open(const std::string& fileName) {
     const AutoLock lock(m_lock);
+    if (HasInnerNul(fileName)) {
+        LogAndThrow(VideoError::kNameWithNul);
+    }
     const SEncoderSettings settings = ReadSettings();
     if (settings.width <= 1 || settings.height <= 1) {
         LogAndThrow(VideoError::kNotParameterised);
