@@ -54,8 +54,9 @@ public:
     CAviWriter(const CAviWriter&) = delete;
     CAviWriter& operator=(const CAviWriter&) = delete;
 
-    /// Starts a recording of Mono8, BGR8 or BGRa8 frames, in place of any file of that name. The frame rate is stored
-    /// to four decimals. Without options the recording is uncompressed.
+    /// Starts a recording of Mono8, BGR8 or BGRa8 frames, in place of any file of that name but one that another writer
+    /// is recording, in any process. The frame rate is stored to four decimals. Without options the recording is
+    /// uncompressed.
     virtual void Open(const GenICam::gcstring& fileName, double framesPerSecond, EPixelType pixelType,
                       std::uint32_t width, std::uint32_t height,
                       EImageOrientation orientation = ImageOrientation_BottomUp,

@@ -35,7 +35,8 @@ public:
     virtual void SetParameter(std::uint32_t width, std::uint32_t height, EPixelType inputPixelType,
                               double framesPerSecond, std::uint32_t quality);
 
-    /// Starts a recording over any file of that name, and locks the settings. H.264 needs an even width and height.
+    /// Starts a recording over any file of that name but one that another writer is recording, in any process, and
+    /// locks the settings. H.264 needs an even width and height.
     virtual void Open(const GenICam::gcstring& fileName);
     virtual bool IsOpen() const;
     /// Writes the frames that the encoder holds back, and the index without which the file does not play. If that

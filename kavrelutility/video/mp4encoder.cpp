@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "video/errors.h"
 #include "video/log.h"
 #include "video/videolevels.h"
@@ -82,9 +83,11 @@ bool CMp4Encoder::CanEncodeSize() const {
 }
 
 void CMp4Encoder::OpenFile(const std::string& fileName) {
-    // libav takes a URL. Behind this prefix, "tcp://host" and "pipe:1" are file names like any other.
-    const std::string url = "file:" + fileName;
-    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
+    // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
+    // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
+    m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
+    const std::string url = "file:/proc/self/fd/" + std::to_string(m_holder.Get());
+    if (!m_holder.IsOpen() || m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
         LogAndThrow(VideoError::kFileNotOpened);
     }
     m_file.reset(m_muxer->pb);

@@ -1,6 +1,8 @@
 // One MP4 recording: libav's encoder, its muxer and the file.
 #pragma once
 
+#include <kavrel/win/descriptor.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +66,8 @@ private:
 
     const LibavAdapter& m_libav;
     const SEncoderSettings m_settings;
+    /// Keeps other writers out of the file until libav has closed it.
+    Win::CDescriptor m_holder;
     Owned<AVIOContext> m_file{nullptr, {&m_libav}};
     Owned<AVFormatContext> m_muxer{nullptr, {&m_libav}};
     Owned<AVCodecContext> m_codec{nullptr, {&m_libav}};

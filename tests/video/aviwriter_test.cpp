@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/fulldisk.h"
 #include "support/logcapture.h"
+#include "support/process.h"
 #include "video/playback.h"
 
 namespace Kavrel::Test {
@@ -234,10 +235,27 @@ TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
 
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CChildProcess withoutReader(
+        [&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, 131); });
+    EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, Raises<RuntimeException>("aviwriterimpl", 238));
     close(reader);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
+    const auto openAnother = [&] { CAviWriter().Open(m_path, 25, BGR8, 8, 8); };
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 131); });
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Add(m_grey);
+    EXPECT_EQ(ExitCodeOfFailure(openAnother, 131), 0) << "in this process";
+    EXPECT_EQ(otherProcess.Run(), 0) << "in another";
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    EXPECT_EQ(ReadIndex(m_path), "-KK");
+    EXPECT_EQ(Decode(m_path, "gray").size(), 2 * m_grey.GetImageSize());
+    EXPECT_NO_THROW(openAnother()) << "once it is closed";
 }
 
 TEST_F(AviWriter, RefusedCallsLeaveTheRecordingAlone) {

@@ -13,6 +13,7 @@
 #include "support/files.h"
 #include "support/fulldisk.h"
 #include "support/logcapture.h"
+#include "support/process.h"
 #include "video/playback.h"
 #include "video/variable.h"
 
@@ -187,6 +188,8 @@ TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
 TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CChildProcess withoutReader([&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe); }, 510); });
+    EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     const struct {
         std::uint32_t width, height;
@@ -208,6 +211,23 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     Record(m_path, 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     close(reader);
+}
+
+TEST_F(VideoWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
+    const auto openAnother = [&] {
+        CVideoWriter other;
+        other.SetParameter(64, 48, Mono8, 25, 90);
+        other.Open(m_path);
+    };
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 510); });
+    m_writer.Open(m_path);
+    m_writer.Add(m_grey);
+    EXPECT_EQ(ExitCodeOfFailure(openAnother, 510), 0) << "in this process";
+    EXPECT_EQ(otherProcess.Run(), 0) << "in another";
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    EXPECT_EQ(Probe(m_path, "stream=nb_read_packets"), "2");
+    EXPECT_NO_THROW(openAnother()) << "once it is closed";
 }
 
 TEST_F(VideoWriter, RefusedFramesLeaveTheRecordingAlone) {

@@ -1,7 +1,5 @@
 #include "avifile/container.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -30,7 +28,7 @@ DWORD GetListSize(std::uint64_t begin, std::uint64_t end) {
 
 }  // namespace
 
-CAviFile::CAviFile(const char16_t* name) : m_file(name, O_WRONLY | O_CREAT | O_TRUNC) {}
+CAviFile::CAviFile(const char16_t* name) : m_file(CDescriptor::CreateUnshared(name)) {}
 
 CAviFile::~CAviFile() {
     Close();

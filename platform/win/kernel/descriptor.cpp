@@ -3,6 +3,7 @@
 #include <kavrel/win/unicode.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,33 @@ namespace Kavrel::Win {
 
 CDescriptor::CDescriptor(const char16_t* name, int flags)
     : m_descriptor(open(ToNativeName(name).c_str(), flags | O_CLOEXEC, 0666)) {}
+
+CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+    }
+    return *this;
+}
+
+CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
+    // A pipe that nobody reads would otherwise hold the caller for ever.
+    CDescriptor file(name, O_WRONLY | O_CREAT | O_NONBLOCK);
+    struct stat status {};
+    if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
+        return {};
+    }
+    // Only a regular file holds a recording. Devices and pipes may have any number of writers.
+    if (S_ISREG(status.st_mode) && (!file.TryHold() || !file.Truncate(0))) {
+        return {};
+    }
+    // From here on, writes wait as usual.
+    const int flags = fcntl(file.m_descriptor, F_GETFL);
+    if (flags < 0 || fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return {};
+    }
+    return file;
+}
 
 std::optional<std::size_t> CDescriptor::GetSize() const {
     struct stat status {};
@@ -50,6 +78,11 @@ bool CDescriptor::Write(std::span<const std::byte> bytes, std::optional<std::uin
         }
     }
     return true;
+}
+
+bool CDescriptor::TryHold() const {
+    // A file system without locks lets every writer in.
+    return flock(m_descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
 bool CDescriptor::Truncate(std::uint64_t size) const {

@@ -1,7 +1,9 @@
 #include <kavrel/win/file.h>
 
+#include <kavrel/win/descriptor.h>
 #include <kavrel/win/unicode.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +52,12 @@ bool CFile::Close() {
 bool DeleteFileW(const char16_t* name) {
     const std::string path = ToNativeName(name);
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) &&
-           unlink(path.c_str()) == 0;
+    if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
+        return false;
+    }
+    // Held until it is gone, so that no writer takes it in between. A link cannot be held, and is not opened.
+    const CDescriptor file(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    return (!file.IsOpen() || file.TryHold()) && unlink(path.c_str()) == 0;
 }
 
 }  // namespace Kavrel::Win

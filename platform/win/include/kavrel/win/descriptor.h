@@ -5,24 +5,36 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace Kavrel::Win {
 
 /// An open file without a buffer, so that every failure shows at once. All calls fail if it could not be opened.
 class CDescriptor {
 public:
+    /// Not open.
+    CDescriptor() = default;
     /// `flags` are those of open(2).
     CDescriptor(const char16_t* name, int flags);
     ~CDescriptor() { Close(); }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
+    CDescriptor(CDescriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    CDescriptor& operator=(CDescriptor&& other) noexcept;
+
+    /// A file to write that no other writer shares, as Windows gives it: creates one, or takes one that no descriptor
+    /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
+    /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
+    static CDescriptor CreateUnshared(const char16_t* name);
 
     bool IsOpen() const { return m_descriptor >= 0; }
+    /// Only for a library that opens the file anew by this number.
+    int Get() const { return m_descriptor; }
     /// Nothing for a device or a pipe.
     std::optional<std::size_t> GetSize() const;
 
     /// Up to the end of the file, or `maxSize` bytes.
     std::optional<std::string> Read(std::size_t maxSize = std::string::npos) const;
+    /// Holds the file as CreateUnshared does. False if another holds it already.
+    bool TryHold() const;
     /// Writes all bytes: at the offset, if one is given, and else behind the last.
     bool Write(std::span<const std::byte> bytes, std::optional<std::uint64_t> offset = std::nullopt) const;
     bool Truncate(std::uint64_t size) const;
@@ -31,7 +43,7 @@ public:
     bool Close();
 
 private:
-    int m_descriptor;
+    int m_descriptor = -1;
 };
 
 }  // namespace Kavrel::Win

@@ -38,7 +38,8 @@ private:
     std::unique_ptr<std::FILE, SClose> m_stream;
 };
 
-/// Removes a regular file or a symbolic link. Devices, pipes and folders stay.
+/// Removes a regular file or a symbolic link, unless a descriptor from CDescriptor::CreateUnshared holds it, as Windows
+/// keeps a file that is open. Devices, pipes and folders stay.
 bool DeleteFileW(const char16_t* name);
 
 }  // namespace Kavrel::Win
