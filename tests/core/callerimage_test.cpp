@@ -56,9 +56,6 @@ TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
     CKavrelImage converted = CKavrelImage::Create(Mono8, 64, 48);
     CAviWriter avi;
     avi.Open(folder / "hollow.avi", 25, Mono8, 64, 48);
-    CVideoWriter mp4;
-    mp4.SetParameter(64, 48, Mono8, 25, 90);
-    mp4.Open(folder / "hollow.mp4");
 
     const struct {
         const char* entry;
@@ -88,7 +85,6 @@ TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
          [&](const IImage& hollow) { CImagePersistence::Save(ImageFileFormat_Png, file, hollow); },
          "pixelformatconverter", 46},
         {"AVI", Mono8, [&](const IImage& hollow) { avi.Add(hollow); }, "aviwriterimpl", 338},
-        {"MP4", Mono8, [&](const IImage& hollow) { mp4.Add(hollow); }, "videowriterimpl", 229},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -101,6 +97,17 @@ TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
     EXPECT_EQ(bitmap.GetPixelType(), BGR8);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(avi.GetCountOfAddedImages(), 0U);
+}
+
+// Apart from the others, as it needs libav.
+TEST(VideoWriter, RefusesACallerImageWithoutMemory) {
+    const CLogCapture log;
+    const CTempFolder folder;
+    CVideoWriter mp4;
+    mp4.SetParameter(64, 48, Mono8, 25, 90);
+    mp4.Open(folder / "hollow.mp4");
+    EXPECT_THAT([&] { mp4.Add(CHollowImage(Mono8)); }, Raises<InvalidArgumentException>("videowriterimpl", 229));
+    EXPECT_EQ(mp4.FrameCount.GetValue(), 0);
 }
 
 TEST(CallerImage, WithoutMemoryCannotBeCalibrated) {
