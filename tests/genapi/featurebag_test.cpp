@@ -71,6 +71,18 @@ TEST(FeatureBag, EachErrorNamesItsFeatureAndTheRestIsLoaded) {
     EXPECT_EQ(map.Read("Width"), "101");
 }
 
+TEST(FeatureBag, NeverWritesAnEntryThatIsNotAvailable) {
+    const CTestMap map(Node("Boolean", "Cooled", Tag("Value", "0")) +
+                       Node("Enumeration", "Mode",
+                            kStreamable + Tag("Value", "10") + Node("EnumEntry", "Slow", Tag("Value", "10")) +
+                                Node("EnumEntry", "Turbo", Tag("pIsAvailable", "Cooled") + Tag("Value", "30"))));
+    for (const bool verify : {true, false}) {
+        EXPECT_THAT(Load(map, kGuidLine + "Mode\tTurbo\n", verify), ElementsAre(StartsWith("Mode: "))) << verify;
+        EXPECT_EQ(map.Read("Mode"), "Slow");
+    }
+    EXPECT_THROW(map.Get<IEnumeration>("Mode").SetIntValue(30, false), AccessException);
+}
+
 /// A gain for each channel and index, and in Channel Red a single index only.
 class CSelectedGains : public IPort {
 public:

@@ -54,7 +54,8 @@ IEnumEntry* CEnumerationNode::GetEntryByName(const gcstring& symbolic) const {
 }
 
 void CEnumerationNode::Store(CNumber value, bool verify) {
-    m_value.Write(GetEntry(value.As<std::int64_t>(), verify).GetValue(), verify);
+    // Even unverified: the device would be set to a state that it does not offer now.
+    m_value.Write(GetEntry(value.As<std::int64_t>(), true).GetValue(), verify);
 }
 
 const CEnumEntryNode& CEnumerationNode::GetEntry(std::int64_t value, bool mustBeAvailable) const {

@@ -6,8 +6,8 @@
 // Errors: AccessException if the access mode forbids a read or write, OutOfRangeException for a value outside the
 // limits, InvalidArgumentException for a text or number that names no value.
 //
-// `verify` asks for the value to be checked against the limits, or the available entries. The access mode is always
-// checked. `ignoreCache` asks the device even for a cached value.
+// `verify` asks for the value to be checked against the limits, or a value read against the available entries. The
+// access mode, and the availability of an entry that is written, are always checked. `ignoreCache` asks the device even for a cached value.
 #pragma once
 
 #include <kavrel/gcbase/exception.h>
