@@ -7,8 +7,7 @@ namespace GenApi {
 namespace {
 
 /// These change neither a value nor an access mode.
-constexpr std::string_view kHarmlessTags[] = {"Representation", "DisplayNotation", "DisplayPrecision",
-                                              "DocuURL",        "IsDeprecated",    "Extension"};
+constexpr std::string_view kHarmlessTags[] = {"DocuURL", "IsDeprecated", "Extension"};
 
 template <class Tags>
 bool Contains(const Tags& tags, std::string_view tag) {
@@ -24,6 +23,9 @@ CElement::CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, c
         m_takenTags.emplace_back(xml.name());
     }
 }
+
+CElement::CElement(pugi::xml_node xml, const CElement& outer)
+    : m_xml(xml), m_nodeName(outer.m_nodeName), m_map(outer.m_map), m_options(outer.m_options) {}
 
 std::optional<std::string> CElement::FindText(const std::string& tag) {
     const pugi::xml_node child = FindOne(tag);
@@ -58,20 +60,45 @@ NodeList_t CElement::GetLinks(const std::string& tag) {
 NodeList_t CElement::GetMentions(const std::string& tag) {
     NodeList_t nodes;
     for (const pugi::xml_node link : TakeAll(tag)) {
-        nodes.push_back(&Resolve(link));
+        nodes.push_back(&Resolve(link.name(), link.child_value()));
     }
     return nodes;
 }
 
-Variables CElement::GetVariables() {
-    Variables variables;
-    for (const pugi::xml_node link : TakeAll("pVariable")) {
-        const std::string name = link.attribute("Name").value();
-        if (name.empty() || !variables.emplace(name, Follow<CNumberNode>(link)).second) {
-            Throw(Error::kBadElement, m_nodeName, link.name(), name);
+INode* CElement::FindMention(const std::string& tag) {
+    const pugi::xml_node link = FindOne(tag);
+    return link.empty() ? nullptr : &Resolve(link.name(), link.child_value());
+}
+
+SFormulaNames CElement::GetFormulaNames(std::string parameter) {
+    SFormulaNames names;
+    names.parameter = std::move(parameter);
+    std::vector<std::string> used{names.parameter};
+    const auto claim = [&](pugi::xml_node xml) {
+        std::string name = xml.attribute("Name").value();
+        if (name.empty() || std::find(used.begin(), used.end(), name) != used.end()) {
+            Throw(Error::kBadElement, m_nodeName, xml.name(), name);
         }
+        used.push_back(name);
+        return name;
+    };
+    for (const pugi::xml_node link : TakeAll("pVariable")) {
+        names.variables.emplace(claim(link), Follow<CNumberNode>(link));
     }
-    return variables;
+    for (const pugi::xml_node constant : TakeAll("Constant")) {
+        const std::string name = claim(constant);
+        const char* text = constant.child_value();
+        const std::optional<std::int64_t> integer = ParseInteger(text);
+        const std::optional<double> real = ParseFloat(text);
+        if (!integer && !(real && std::isfinite(*real))) {
+            Throw(Error::kBadElement, m_nodeName, constant.name(), text);
+        }
+        names.constants.emplace(name, integer ? CNumber(*integer) : CNumber(*real));
+    }
+    for (const pugi::xml_node expression : TakeAll("Expression")) {
+        names.expressions.emplace(claim(expression), expression.child_value());
+    }
+    return names;
 }
 
 std::vector<CEnumEntryNode*> CElement::GetEntries() {
@@ -81,6 +108,35 @@ std::vector<CEnumEntryNode*> CElement::GetEntries() {
         entries.push_back(dynamic_cast<CEnumEntryNode*>(m_map.Find(name)));
     }
     return entries;
+}
+
+std::vector<SIndexTerm> CElement::GetIndexTerms() {
+    std::vector<SIndexTerm> terms;
+    for (const pugi::xml_node link : TakeAll("pIndex")) {
+        SIndexTerm& term = terms.emplace_back(SIndexTerm{Follow<CNumberNode>(link), std::nullopt});
+        if (const pugi::xml_attribute offset = link.attribute("Offset")) {
+            const std::optional<std::int64_t> literal = ParseInteger(offset.value());
+            if (!literal) {
+                Throw(Error::kBadElement, m_nodeName, "Offset", offset.value());
+            }
+            term.offset = CSource(*literal);
+        } else if (const pugi::xml_attribute node = link.attribute("pOffset")) {
+            term.offset = CSource(Follow<CNumberNode>("pOffset", node.value()));
+        }
+    }
+    return terms;
+}
+
+std::vector<CFormula<std::int64_t>> CElement::GetEmbeddedFormulas(const std::string& tag) {
+    std::vector<CFormula<std::int64_t>> formulas;
+    for (const pugi::xml_node xml : TakeAll(tag)) {
+        CElement inner(xml, *this);
+        const SFormulaNames names = inner.GetFormulaNames();
+        formulas.emplace_back(m_nodeName.str(), inner.GetText("Formula"), names);
+        inner.CheckAllTaken();
+        m_dependencies.insert(m_dependencies.end(), inner.m_dependencies.begin(), inner.m_dependencies.end());
+    }
+    return formulas;
 }
 
 void CElement::CheckAllTaken() const {
@@ -111,10 +167,19 @@ pugi::xml_node CElement::FindOne(const std::string& tag) {
     return children.empty() ? pugi::xml_node() : children.front();
 }
 
-CNode& CElement::Resolve(pugi::xml_node link) const {
-    CNode* target = m_map.Find(link.child_value());
+std::int64_t CElement::GetIndex(pugi::xml_node xml) const {
+    const char* text = xml.attribute("Index").value();
+    const std::optional<std::int64_t> index = ParseInteger(text);
+    if (!index) {
+        Throw(Error::kBadElement, m_nodeName, "Index", text);
+    }
+    return *index;
+}
+
+CNode& CElement::Resolve(const char* tag, const char* name) const {
+    CNode* target = m_map.Find(name);
     if (target == nullptr) {
-        Throw(Error::kDanglingLink, m_nodeName, link.name(), link.child_value());
+        Throw(Error::kDanglingLink, m_nodeName, tag, name);
     }
     return *target;
 }

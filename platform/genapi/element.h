@@ -28,6 +28,7 @@ public:
     CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, const SLoadOptions& options);
 
     const SLoadOptions& GetOptions() const { return m_options; }
+    std::string_view GetKind() const { return m_xml.name(); }
     bool IsStructEntry() const { return !m_register.empty(); }
     std::string GetAttribute(const char* name) const { return m_xml.attribute(name).value(); }
 
@@ -98,10 +99,42 @@ public:
     }
 
     NodeList_t GetLinks(const std::string& tag);
+    template <class Node>
+    std::vector<Node*> GetLinksTo(const std::string& tag) {
+        std::vector<Node*> nodes;
+        for (const pugi::xml_node link : TakeAll(tag)) {
+            nodes.push_back(Follow<Node>(link));
+        }
+        return nodes;
+    }
     /// Nodes that are only named, and so may link back to this one.
     NodeList_t GetMentions(const std::string& tag);
-    Variables GetVariables();
+    /// Nothing if it is absent.
+    INode* FindMention(const std::string& tag);
+    /// The names of a formula, and `parameter` if that is not empty.
+    SFormulaNames GetFormulaNames(std::string parameter = {});
     std::vector<CEnumEntryNode*> GetEntries();
+
+    /// The literals <Tag Index="i"> and links <pTag Index="i">.
+    template <class Value>
+    IndexedSources GetIndexedSources(const std::string& tag) {
+        IndexedSources sources;
+        for (const pugi::xml_node literal : TakeAll(tag)) {
+            const std::optional<Value> value = Parse<Value>(literal.child_value());
+            if (!value || !std::isfinite(static_cast<double>(*value))) {
+                Throw(Error::kBadElement, m_nodeName, tag, literal.child_value());
+            }
+            sources.emplace_back(GetIndex(literal), CSource(*value));
+        }
+        for (const pugi::xml_node link : TakeAll('p' + tag)) {
+            sources.emplace_back(GetIndex(link), CSource(Follow<CNumberNode>(link)));
+        }
+        return sources;
+    }
+
+    std::vector<SIndexTerm> GetIndexTerms();
+    /// The formulas of the unnamed nodes <Tag> inside this one, such as the parts of an address.
+    std::vector<CFormula<std::int64_t>> GetEmbeddedFormulas(const std::string& tag);
 
     /// Throws if the node has not asked for some property, since it would then not behave as described.
     void CheckAllTaken() const;
@@ -109,16 +142,25 @@ public:
     const std::vector<const CNode*>& GetDependencies() const { return m_dependencies; }
 
 private:
+    /// An unnamed node inside that of `outer`.
+    CElement(pugi::xml_node xml, const CElement& outer);
+
     std::vector<pugi::xml_node> TakeAll(const std::string& tag);
+    std::int64_t GetIndex(pugi::xml_node xml) const;
+    CNode& Resolve(const char* tag, const char* name) const;
     pugi::xml_node FindOne(const std::string& tag);
-    CNode& Resolve(pugi::xml_node link) const;
     [[noreturn]] void Reject(const std::string& tag);
 
     template <class Node>
     Node* Follow(pugi::xml_node link) {
-        auto* target = dynamic_cast<Node*>(&Resolve(link));
+        return Follow<Node>(link.name(), link.child_value());
+    }
+
+    template <class Node>
+    Node* Follow(const char* tag, const char* name) {
+        auto* target = dynamic_cast<Node*>(&Resolve(tag, name));
         if (target == nullptr) {
-            Throw(Error::kLinkToWrongKind, m_nodeName, link.name(), link.child_value());
+            Throw(Error::kLinkToWrongKind, m_nodeName, tag, name);
         }
         m_dependencies.push_back(target);
         return target;

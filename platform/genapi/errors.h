@@ -36,6 +36,7 @@ constexpr RuntimeError kLinksTooDeep{"nodemapfactory", 150, "Node \"%s\" is in a
 constexpr RuntimeError kFormulaSyntax{"formula", 10, "The formula of \"%s\" has %s at position %d."};
 constexpr RuntimeError kDivisionByZero{"formula", 20, "The formula of \"%s\" divides by zero."};
 constexpr OutOfRangeError kNoResult{"formula", 30, "In the formula of \"%s\", %s overflows or is undefined."};
+constexpr RuntimeError kExpressionSyntax{"formula", 40, "The expression \"%s\" of \"%s\" has %s at position %d."};
 
 constexpr AccessError kNotReadable{"node", 10, "Node \"%s\" is not readable."};
 constexpr AccessError kNotWritable{"node", 20, "Node \"%s\" is not writable."};
@@ -45,6 +46,10 @@ constexpr OutOfRangeError kOffIncrement{"node", 50, "Node \"%s\" takes values fr
 constexpr OutOfRangeError kNotFinite{"node", 60, "Node \"%s\" takes finite values only."};
 constexpr InvalidArgumentError kNoSuchEntry{"node", 70, "Node \"%s\" has no entry with the value %d."};
 constexpr AccessError kEntryNotAvailable{"node", 80, "The entry \"%s\" of node \"%s\" is not available."};
+constexpr RuntimeError kDeviceError{"node", 90, "Node \"%s\" reports the error \"%s\"."};
+constexpr OutOfRangeError kTextTooLong{"node", 100, "Node \"%s\" holds at most %d bytes, not %d."};
+constexpr InvalidArgumentError kWrongLength{"node", 110, "Node \"%s\" has %d bytes, not %d."};
+constexpr OutOfRangeError kBadLength{"node", 120, "Node \"%s\" cannot have the length %d."};
 
 constexpr InvalidArgumentError kNoNodeMap{"featurebag", 10, "Node map is NULL."};
 constexpr RuntimeError kTooManySelectors{"featurebag", 20, "Node \"%s\" has more than %d selectors."};

@@ -48,8 +48,8 @@ constexpr std::pair<std::string_view, double> kConstants[] = {{"PI", std::number
 template <class Value>
 class CFormula<Value>::CParser {
 public:
-    CParser(CFormula& formula, std::string_view text, const Variables& variables)
-        : m_formula(formula), m_text(text), m_rest(text), m_variables(variables) {}
+    CParser(CFormula& formula, std::string_view text, const SFormulaNames& names)
+        : m_formula(formula), m_text(text), m_rest(text), m_names(names) {}
 
     void ParseAll() {
         ParseExpression(kAnyPrecedence);
@@ -110,13 +110,42 @@ private:
             return;
         }
         const std::string_view word = m_rest.substr(0, MeasureWord(m_rest));
+        if (const auto expression = m_names.expressions.find(word);
+            expression != m_names.expressions.end() && !m_names.variables.contains(word)) {
+            m_rest.remove_prefix(word.size());
+            ParseNamedExpression(expression->first, expression->second);
+            return;
+        }
         const Step step = Translate(word);
         m_rest.remove_prefix(word.size());
-        if (std::holds_alternative<const SFunction*>(step)) {
-            Expect('(');
-            ParseEnclosed(')');
+        if (const auto* const* function = std::get_if<const SFunction*>(&step)) {
+            ParseArguments(**function);
+            return;
         }
         Emit(step);
+    }
+
+    void ParseArguments(const SFunction& function) {
+        Expect('(');
+        ParseExpression(kAnyPrecedence);
+        if (function.withSecondArgument != nullptr && Accept(',')) {
+            ParseEnclosed(')');
+            Emit(function.withSecondArgument);
+            return;
+        }
+        Expect(')');
+        Emit(&function);
+    }
+
+    /// Emits the steps of the expression in place, as if its text stood there in brackets.
+    void ParseNamedExpression(std::string_view name, std::string_view text) {
+        const std::string_view outerText = std::exchange(m_text, text);
+        const std::string_view outerRest = std::exchange(m_rest, text);
+        const std::string_view outerName = std::exchange(m_expression, name);
+        ParseAll();
+        m_text = outerText;
+        m_rest = outerRest;
+        m_expression = outerName;
     }
 
     void ParseEnclosed(char closer) {
@@ -125,8 +154,14 @@ private:
     }
 
     Step Translate(std::string_view word) const {
-        if (const auto variable = m_variables.find(word); variable != m_variables.end() && !word.empty()) {
+        if (const auto variable = m_names.variables.find(word); variable != m_names.variables.end()) {
             return variable->second;
+        }
+        if (const auto constant = m_names.constants.find(word); constant != m_names.constants.end()) {
+            return constant->second.As<Value>();
+        }
+        if (!word.empty() && word == m_names.parameter) {
+            return SParameter{};
         }
         if (const SFunction* function = FindFunction(word)) {
             return function;
@@ -156,6 +191,9 @@ private:
     }
 
     std::size_t Emit(const Step& step) {
+        if (m_formula.m_steps.size() == kMaxSteps) {
+            Fail("too many steps");
+        }
         m_formula.m_steps.push_back(step);
         return m_formula.m_steps.size() - 1;
     }
@@ -178,20 +216,26 @@ private:
     }
 
     [[noreturn]] void Fail(std::string_view problem) const {
-        Throw(Error::kFormulaSyntax, m_formula.m_nodeName, problem, m_text.size() - m_rest.size() + 1);
+        const std::size_t position = m_text.size() - m_rest.size() + 1;
+        if (!m_expression.empty()) {
+            Throw(Error::kExpressionSyntax, m_expression, m_formula.m_nodeName, problem, position);
+        }
+        Throw(Error::kFormulaSyntax, m_formula.m_nodeName, problem, position);
     }
 
     CFormula& m_formula;
     std::string_view m_text;
     std::string_view m_rest;
-    const Variables& m_variables;
+    const SFormulaNames& m_names;
+    /// The name of the expression being parsed, or empty for the formula itself.
+    std::string_view m_expression;
     int m_nesting = 0;
 };
 
 template <class Value>
-CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const Variables& variables)
+CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const SFormulaNames& names)
     : m_nodeName(std::move(nodeName)) {
-    CParser(*this, text, variables).ParseAll();
+    CParser(*this, text, names).ParseAll();
 }
 
 template <class Value>
@@ -211,7 +255,7 @@ Value CFormula<Value>::Apply(const Operation& operation, Operands... operands) c
 }
 
 template <class Value>
-Value CFormula<Value>::Evaluate() const {
+Value CFormula<Value>::Evaluate(CNumber parameter) const {
     Value stack[kMaxNesting];
     std::size_t size = 0;
     for (std::size_t next = 0; next < m_steps.size();) {
@@ -220,6 +264,8 @@ Value CFormula<Value>::Evaluate() const {
             stack[size++] = *constant;
         } else if (const auto* variable = std::get_if<const CNumberNode*>(&step)) {
             stack[size++] = (*variable)->Read().template As<Value>();
+        } else if (std::holds_alternative<SParameter>(step)) {
+            stack[size++] = parameter.As<Value>();
         } else if (const auto* binary = std::get_if<const SOperator*>(&step)) {
             const Value right = stack[--size];
             if (right == 0 && ((*binary)->symbol == "/" || (*binary)->symbol == "%")) {

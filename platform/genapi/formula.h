@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "number.h"
 #include "operations.h"
 
 namespace GenApi {
@@ -13,31 +14,44 @@ class CNumberNode;
 
 using Variables = std::map<std::string, const CNumberNode*, std::less<>>;
 
+/// What the names in a formula stand for, besides functions and the constants PI and E.
+struct SFormulaNames {
+    Variables variables;
+    std::map<std::string, CNumber, std::less<>> constants;
+    /// Formulas of their own, which may name each other.
+    std::map<std::string, std::string, std::less<>> expressions;
+    /// The name of the value that Evaluate is given, if it is not empty.
+    std::string parameter;
+};
+
 /// A formula, compiled for a small stack machine. It computes in `Value`, which is std::int64_t or double.
 ///
 /// Operators and their precedence are those of C, with "=" and "<>" for equality and "**" for powers. "&&", "||" and
-/// "?:" evaluate only the operands that they need.
+/// "?:" evaluate only the operands that they need. ROUND takes the decimal places as an optional second argument.
 template <class Value>
 class CFormula {
 public:
     CFormula() = default;
     /// `nodeName` is for error messages.
-    CFormula(std::string nodeName, std::string_view text, const Variables& variables);
+    CFormula(std::string nodeName, std::string_view text, const SFormulaNames& names);
 
-    Value Evaluate() const;
+    Value Evaluate(CNumber parameter = {}) const;
 
 private:
     class CParser;
 
     /// Bounds the parser's recursion, and with it the operands that wait on the stack.
     static constexpr int kMaxNesting = 100;
+    /// Bounds the growth of expressions that name each other.
+    static constexpr std::size_t kMaxSteps = 1 << 20;
 
     struct SJump {
         std::size_t target;
         /// Takes a value from the stack, and jumps only if that is zero.
         bool ifZero;
     };
-    using Step = std::variant<Value, const CNumberNode*, const SOperator*, const SFunction*, SJump>;
+    struct SParameter {};
+    using Step = std::variant<Value, const CNumberNode*, const SOperator*, const SFunction*, SJump, SParameter>;
 
     template <class Operation, class... Operands>
     Value Apply(const Operation& operation, Operands... operands) const;

@@ -3,6 +3,8 @@
 #include "element.h"
 #include "linkcheck.h"
 #include "nodemap.h"
+#include "nodes/byteregisters.h"
+#include "nodes/converters.h"
 #include "nodes/enumeration.h"
 #include "nodes/registers.h"
 #include "nodes/simplenodes.h"
@@ -27,7 +29,13 @@ constexpr std::pair<std::string_view, MakeNode> kNodeKinds[] = {
     {"Enumeration", Make<CEnumerationNode>},
     {"IntSwissKnife", Make<CFormulaNode<std::int64_t>>},
     {"SwissKnife", Make<CFormulaNode<double>>},
-    {"IntReg", Make<CRegisterNode>},
+    {"Converter", Make<CConverterNode<double>>},
+    {"IntConverter", Make<CConverterNode<std::int64_t>>},
+    {"IntReg", Make<CIntRegNode>},
+    {"MaskedIntReg", Make<CIntRegNode>},
+    {"FloatReg", Make<CFloatRegNode>},
+    {"StringReg", Make<CStringRegNode>},
+    {"Register", Make<CRegisterNode>},
     {"Port", Make<CPortNode>},
 };
 
@@ -68,9 +76,17 @@ private:
 
     void AddNodesOf(pugi::xml_node xml) {
         const std::string_view kind = xml.name();
+        if (kind == "Group") {
+            for (const pugi::xml_node child : xml.children()) {
+                if (child.type() == pugi::node_element) {
+                    AddNodesOf(child);
+                }
+            }
+            return;
+        }
         if (kind == "StructReg") {
             for (const pugi::xml_node entry : xml.children("StructEntry")) {
-                AddNode(entry, Make<CRegisterNode>, GetName(entry));
+                AddNode(entry, Make<CIntRegNode>, GetName(entry));
             }
             return;
         }
@@ -97,6 +113,11 @@ private:
         }
         for (const auto& [node, xml] : m_nodes) {
             links.Check(*node);
+            NodeList_t selected;
+            node->GetSelectedFeatures(selected);
+            for (INode* feature : selected) {
+                dynamic_cast<CNode&>(*feature).AddSelector(*node);
+            }
         }
     }
 

@@ -93,6 +93,14 @@ constexpr SOperator kOperators[] = {
     {"|", 3, OnIntegers<std::bit_or<>>, nullptr},
 };
 
+/// Rounds to a number of decimal places.
+double RoundToDigits(double a, double digits) {
+    const double scale = std::pow(10.0, std::trunc(digits));
+    return std::round(a * scale) / scale;
+}
+
+constexpr SOperator kRoundToDigits = {"ROUND", 0, nullptr, RoundToDigits};
+
 constexpr SFunction kFunctions[] = {
     {"NEG", Negate, [](double a) { return -a; }},
     {"ABS", [](Integer a) { return a < 0 ? Negate(a) : a; }, [](double a) { return std::abs(a); }},
@@ -100,7 +108,7 @@ constexpr SFunction kFunctions[] = {
     {"TRUNC", Keep, [](double a) { return std::trunc(a); }},
     {"FLOOR", Keep, [](double a) { return std::floor(a); }},
     {"CEIL", Keep, [](double a) { return std::ceil(a); }},
-    {"ROUND", Keep, [](double a) { return std::round(a); }},
+    {"ROUND", Keep, [](double a) { return std::round(a); }, &kRoundToDigits},
     {"SQRT", nullptr, [](double a) { return std::sqrt(a); }},
     {"EXP", nullptr, [](double a) { return std::exp(a); }},
     {"LN", nullptr, [](double a) { return std::log(a); }},

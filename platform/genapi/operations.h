@@ -22,6 +22,8 @@ struct SFunction {
     /// Null if the result is that for a float, rounded.
     std::optional<std::int64_t> (*onIntegers)(std::int64_t);
     double (*onFloats)(double);
+    /// What the function does with a second argument, or null if it takes none.
+    const SOperator* withSecondArgument = nullptr;
 };
 
 /// The longest binary operator with which the text begins, or null.

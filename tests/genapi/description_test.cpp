@@ -12,12 +12,13 @@ TEST(Description, AFaultNamesItsPlace) {
     const std::string port = Node("Port", "P", "") + "<StructReg><pPort>P</pPort><Address>0</Address>";
     const std::pair<std::string, const char*> cases[] = {
         {"\n\n<Integer Name='A'></Float>", "Malformed XML in line 3"},
-        {"\n" + Node("Converter", "A", ""), "Unknown node kind <Converter> in line 2"},
+        {"\n" + Node("Gadget", "A", ""), "Unknown node kind <Gadget> in line 2"},
+        {"\n" + Tag("Group", "\n" + Node("Widget", "A", "")), "Unknown node kind <Widget> in line 3"},
         {"\n<Integer/>", "<Integer> in line 2 has no name"},
         {Node("Integer", "A", one) + Node("Float", "A", one), "\"A\" is described twice"},
         {Node("Integer", "A", ""), "\"A\" lacks <Value>"},
         {Node("Integer", "A", one + one), "\"A\" has more than one <Value>"},
-        {Node("Integer", "A", one + Tag("pIndex", "A")), "\"A\" has the unsupported element <pIndex>"},
+        {Node("Integer", "A", one + Tag("pIndexed", "A")), "\"A\" has the unsupported element <pIndexed>"},
         {Node("Integer", "A", Tag("Value", "1x")), "\"A\" has a bad <Value>: \"1x\""},
         {Node("Float", "A", Tag("Value", "inf")), "\"A\" has a bad <Value>"},
         {Node("Integer", "A", one + Tag("Visibility", "%s")), "\"A\" has a bad <Visibility>: \"%s\""},

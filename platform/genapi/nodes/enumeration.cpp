@@ -12,6 +12,8 @@ void CEnumEntryNode::Load(CElement& element) {
     CNode::Load(element);
     m_value = element.Get<std::int64_t>("Value");
     m_symbolic = element.FindText("Symbolic").value_or(element.GetAttribute("Name"));
+    m_numericValue = element.Find<double>("NumericValue");
+    m_isSelfClearing = element.GetChoice("IsSelfClearing", {"No", "Yes"}, false);
 }
 
 void CEnumerationNode::Load(CElement& element) {
@@ -23,6 +25,11 @@ void CEnumerationNode::Load(CElement& element) {
 std::int64_t CEnumerationNode::GetIntValue(bool verify, bool ignoreCache) const {
     const CCall call(m_state, ignoreCache);
     const auto value = Read().As<std::int64_t>();
+    for (const CEnumEntryNode* entry : m_entries) {
+        if (entry->GetValue() == value) {
+            ForgetIfSelfClearing(*entry);
+        }
+    }
     return verify ? GetEntry(value, true).GetValue() : value;
 }
 
@@ -33,7 +40,9 @@ void CEnumerationNode::SetIntValue(std::int64_t value, bool verify) {
 
 gcstring CEnumerationNode::ToString(bool verify, bool ignoreCache) const {
     const CCall call(m_state, ignoreCache);
-    return GetEntry(Read().As<std::int64_t>(), verify).GetSymbolic();
+    const CEnumEntryNode& entry = GetEntry(Read().As<std::int64_t>(), verify);
+    ForgetIfSelfClearing(entry);
+    return entry.GetSymbolic();
 }
 
 void CEnumerationNode::FromString(const gcstring& text, bool verify) {
@@ -56,6 +65,10 @@ IEnumEntry* CEnumerationNode::GetEntryByName(const gcstring& symbolic) const {
 void CEnumerationNode::Store(CNumber value, bool verify) {
     // Even unverified: the device would be set to a state that it does not offer now.
     m_value.Write(GetEntry(value.As<std::int64_t>(), true).GetValue(), verify);
+}
+
+void CEnumerationNode::ForgetIfSelfClearing(const CEnumEntryNode& entry) const {
+    m_state.cacheEpoch += entry.IsSelfClearing() ? 1 : 0;
 }
 
 const CEnumEntryNode& CEnumerationNode::GetEntry(std::int64_t value, bool mustBeAvailable) const {

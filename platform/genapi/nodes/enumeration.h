@@ -14,10 +14,14 @@ public:
     void Load(CElement& element) override;
     std::int64_t GetValue() const override { return m_value; }
     gcstring GetSymbolic() const override { return m_symbolic; }
+    double GetNumericValue() const override { return m_numericValue.value_or(static_cast<double>(m_value)); }
+    bool IsSelfClearing() const override { return m_isSelfClearing; }
 
 private:
     std::int64_t m_value = 0;
     gcstring m_symbolic;
+    std::optional<double> m_numericValue;
+    bool m_isSelfClearing = false;
 };
 
 class CEnumerationNode final : public CNumberNode, public IEnumeration {
@@ -40,6 +44,8 @@ private:
 
     /// Entries may share a value; an available one is then preferred.
     const CEnumEntryNode& GetEntry(std::int64_t value, bool mustBeAvailable) const;
+    /// The device leaves a self-clearing entry by itself, so what was read of it must not be kept.
+    void ForgetIfSelfClearing(const CEnumEntryNode& entry) const;
 
     CSource m_value;
     std::vector<CEnumEntryNode*> m_entries;

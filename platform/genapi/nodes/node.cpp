@@ -1,5 +1,7 @@
 #include "nodes/node.h"
 
+#include <kavrel/genapi/pointer.h>
+
 #include "element.h"
 
 namespace GenApi {
@@ -32,11 +34,33 @@ void CNode::Load(CElement& element) {
     m_selected = element.GetMentions("pSelected");
     // Only checked: a write invalidates everything anyway.
     element.GetMentions("pInvalidator");
+    m_alias = element.FindMention("pAlias");
+    m_castAlias = element.FindMention("pCastAlias");
+    m_eventId = element.FindText("EventID").value_or("");
+    m_blocksPolling = element.FindLink<CNumberNode>("pBlockPolling");
+    for (const CNumberNode* error : element.GetLinksTo<CNumberNode>("pError")) {
+        m_errors.push_back(error);
+    }
 
     m_imposedAccess = element.GetAccessMode("ImposedAccessMode", RW);
     m_isImplemented = element.FindLink<CNumberNode>("pIsImplemented");
     m_isAvailable = element.FindLink<CNumberNode>("pIsAvailable");
     m_isLocked = element.FindLink<CNumberNode>("pIsLocked");
+}
+
+std::int64_t CNode::GetPollingTime() const {
+    const CCall call(m_state);
+    return Holds(m_blocksPolling, false, false) ? -1 : m_pollingTime;
+}
+
+void CNode::CheckForDeviceError() const {
+    for (const CNumberNode* error : m_errors) {
+        if (IsReadable(error->Access()) && error->Read().As<std::int64_t>() != 0) {
+            // An enumeration names the error; its entries may say more.
+            const CEnumerationPtr named = const_cast<CNumberNode*>(error);
+            Throw(Error::kDeviceError, m_name, named ? named->ToString() : Format(error->Read().As<std::int64_t>()));
+        }
+    }
 }
 
 EAccessMode CNode::GetAccessMode() const {

@@ -24,6 +24,8 @@ public:
 
     /// Takes properties and links from the description. All nodes exist by then, but may not be loaded yet.
     virtual void Load(CElement& element);
+    /// Called once the map has been loaded, for each node whose <pSelected> names this one.
+    void AddSelector(INode& selector) { m_selectors.push_back(&selector); }
     EAccessMode Access() const;
 
     EAccessMode GetAccessMode() const override;
@@ -35,13 +37,19 @@ public:
     gcstring GetDescription() const override { return m_description; }
     EVisibility GetVisibility() const override { return m_visibility; }
     ENameSpace GetNameSpace() const override { return m_nameSpace; }
-    std::int64_t GetPollingTime() const override { return m_pollingTime; }
+    std::int64_t GetPollingTime() const override;
+    void GetSelectingFeatures(NodeList_t& selectors) const override { selectors = m_selectors; }
+    INode* GetAlias() const override { return m_alias; }
+    INode* GetCastAlias() const override { return m_castAlias; }
+    gcstring GetEventID() const override { return m_eventId; }
 
 protected:
     /// What the node's kind and the source of its value allow, before conditions and the imposed mode.
     virtual EAccessMode OwnAccess() const { return RO; }
     void RequireReadable() const;
     void RequireWritable() const;
+    /// Throws if the device reports that the last access failed.
+    void CheckForDeviceError() const;
 
     SMapState& m_state;
     const gcstring m_name;
@@ -57,6 +65,12 @@ private:
     std::int64_t m_pollingTime = -1;
     bool m_streamable = false;
     NodeList_t m_selected;
+    NodeList_t m_selectors;
+    INode* m_alias = nullptr;
+    INode* m_castAlias = nullptr;
+    gcstring m_eventId;
+    const CNumberNode* m_blocksPolling = nullptr;
+    std::vector<const CNumberNode*> m_errors;
 
     EAccessMode m_imposedAccess = RW;
     const CNumberNode* m_isImplemented = nullptr;
@@ -79,6 +93,7 @@ public:
     void Write(CNumber value, bool verify) {
         RequireWritable();
         Store(value, verify);
+        CheckForDeviceError();
     }
     /// Nothing if the node has no such limit.
     virtual std::optional<CNumber> FindLimit(ELimit /*limit*/) const { return std::nullopt; }
@@ -96,6 +111,7 @@ public:
     explicit CSource(CNumber literal) : m_literal(literal) {}
     explicit CSource(CNumberNode* node) : m_node(node) {}
 
+    bool IsLinked() const { return m_node != nullptr; }
     EAccessMode Access() const { return m_node != nullptr ? m_node->Access() : RW; }
     CNumber Read() const { return m_node != nullptr ? m_node->Read() : m_literal; }
     std::optional<CNumber> FindLimit(ELimit limit) const {
@@ -112,6 +128,16 @@ public:
 private:
     CNumber m_literal;
     CNumberNode* m_node = nullptr;
+};
+
+/// Values that a node chooses by an index.
+using IndexedSources = std::vector<std::pair<std::int64_t, CSource>>;
+
+/// A <pIndex> of a register: the index, and the bytes that each step of it moves the address. Without an offset
+/// there, a step is the register's length.
+struct SIndexTerm {
+    CNumberNode* index;
+    std::optional<CSource> offset;
 };
 
 }  // namespace GenApi

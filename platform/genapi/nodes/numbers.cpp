@@ -15,10 +15,24 @@ constexpr Value kLimitsOfType[] = {std::numeric_limits<Value>::lowest(), std::nu
 
 }  // namespace
 
+bool AreReadable(const Variables& variables) {
+    return std::all_of(variables.begin(), variables.end(),
+                       [](const auto& variable) { return IsReadable(variable.second->Access()); });
+}
+
 template <class Value>
 void CNumericFeature<Value>::Load(CElement& element) {
     CNumberNode::Load(element);
     m_unit = element.FindText("Unit").value_or("");
+    m_representation = element.GetChoice(
+        "Representation", {"Linear", "Logarithmic", "Boolean", "PureNumber", "HexNumber", "IPV4Address", "MACAddress"},
+        PureNumber);
+}
+
+void CNumberFeature<double>::Load(CElement& element) {
+    CNumericFeature::Load(element);
+    m_notation = element.GetChoice("DisplayNotation", {"Automatic", "Fixed", "Scientific"}, fnAutomatic);
+    m_precision = element.Find<std::int64_t>("DisplayPrecision").value_or(6);
 }
 
 template <class Value>
@@ -69,9 +83,35 @@ Value CNumericFeature<Value>::ReadLimit(ELimit limit) const {
 
 template <class Value>
 void CValueNode<Value>::Load(CElement& element) {
-    CNumericFeature<Value>::Load(element);
-    m_value = element.GetSource<Value>("Value");
+    CNumberFeature<Value>::Load(element);
+    m_index = element.FindLink<CNumberNode>("pIndex");
+    if (m_index != nullptr) {
+        m_indexedValues = element.GetIndexedSources<Value>("ValueIndexed");
+        m_value = element.GetSource<Value>("ValueDefault");
+    } else {
+        m_value = element.GetSource<Value>("Value");
+    }
+    m_copies = element.GetLinksTo<CNumberNode>("pValueCopy");
     m_limits = {element.FindSource<Value>("Min"), element.FindSource<Value>("Max"), element.FindSource<Value>("Inc")};
+}
+
+template <class Value>
+EAccessMode CValueNode<Value>::OwnAccess() const {
+    if (m_index != nullptr && !IsReadable(m_index->Access())) {
+        return NA;
+    }
+    return GetSource().Access();
+}
+
+template <class Value>
+const CSource& CValueNode<Value>::GetSource() const {
+    if (m_index == nullptr) {
+        return m_value;
+    }
+    const auto index = m_index->Read().template As<std::int64_t>();
+    const auto found = std::find_if(m_indexedValues.begin(), m_indexedValues.end(),
+                                    [&](const auto& indexed) { return indexed.first == index; });
+    return found != m_indexedValues.end() ? found->second : m_value;
 }
 
 template <class Value>
@@ -79,7 +119,7 @@ std::optional<CNumber> CValueNode<Value>::FindLimit(ELimit limit) const {
     if (const std::optional<CSource>& own = m_limits[limit]) {
         return own->Read();
     }
-    const std::optional<CNumber> inherited = m_value.FindLimit(limit);
+    const std::optional<CNumber> inherited = GetSource().FindLimit(limit);
     // The range of an integer also binds a float that keeps its value there.
     return std::is_integral_v<Value> ? inherited.value_or(kLimitsOfType<Value>[limit]) : inherited;
 }
@@ -89,20 +129,18 @@ void CValueNode<Value>::Store(CNumber value, bool verify) {
     if (verify) {
         this->CheckLimits(value.As<Value>());
     }
-    m_value.Write(value.As<Value>(), verify);
+    GetSource().Write(value.As<Value>(), verify);
+    for (CNumberNode* copy : m_copies) {
+        copy->Write(value.As<Value>(), verify);
+    }
 }
 
 template <class Value>
 void CFormulaNode<Value>::Load(CElement& element) {
-    CNumericFeature<Value>::Load(element);
-    m_variables = element.GetVariables();
-    m_formula = CFormula<Value>(this->m_name.str(), element.GetText("Formula"), m_variables);
-}
-
-template <class Value>
-EAccessMode CFormulaNode<Value>::OwnAccess() const {
-    const auto isReadable = [](const auto& variable) { return IsReadable(variable.second->Access()); };
-    return std::all_of(m_variables.begin(), m_variables.end(), isReadable) ? RO : NA;
+    CNumberFeature<Value>::Load(element);
+    const SFormulaNames names = element.GetFormulaNames();
+    m_variables = names.variables;
+    m_formula = CFormula<Value>(this->m_name.str(), element.GetText("Formula"), names);
 }
 
 template <class Value>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "formula.h"
 #include "nodes/node.h"
@@ -24,44 +25,78 @@ public:
     Value GetMax() const override { return GetLimit(Limit_Max); }
     Value GetInc() const override { return GetLimit(Limit_Inc); }
     gcstring GetUnit() const override { return m_unit; }
+    ERepresentation GetRepresentation() const override { return m_representation; }
 
 protected:
     void CheckLimits(Value value) const;
+    Value ReadLimit(ELimit limit) const;
 
 private:
     Value GetLimit(ELimit limit) const;
-    Value ReadLimit(ELimit limit) const;
 
     gcstring m_unit;
+    ERepresentation m_representation = PureNumber;
 };
 
-/// A limit that it does not state is that of the node from which it has its value.
+/// What a float has beyond an integer.
 template <class Value>
-class CValueNode final : public CNumericFeature<Value> {
+class CNumberFeature : public CNumericFeature<Value> {
 public:
     using CNumericFeature<Value>::CNumericFeature;
+};
+
+template <>
+class CNumberFeature<double> : public CNumericFeature<double> {
+public:
+    using CNumericFeature::CNumericFeature;
+
+    void Load(CElement& element) override;
+    EDisplayNotation GetDisplayNotation() const override { return m_notation; }
+    std::int64_t GetDisplayPrecision() const override { return m_precision; }
+
+private:
+    EDisplayNotation m_notation = fnAutomatic;
+    std::int64_t m_precision = 6;
+};
+
+/// A limit that it does not state is that of the node from which it has its value. With <pIndex>, the value is the
+/// one for the present index, or else the default.
+template <class Value>
+class CValueNode final : public CNumberFeature<Value> {
+public:
+    using CNumberFeature<Value>::CNumberFeature;
 
     void Load(CElement& element) override;
     std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
-    EAccessMode OwnAccess() const override { return m_value.Access(); }
-    CNumber Fetch() const override { return m_value.Read().template As<Value>(); }
+    EAccessMode OwnAccess() const override;
+    CNumber Fetch() const override { return GetSource().Read().template As<Value>(); }
     void Store(CNumber value, bool verify) override;
 
+    const CSource& GetSource() const;
+    CSource& GetSource() { return const_cast<CSource&>(std::as_const(*this).GetSource()); }
+
     CSource m_value;
+    const CNumberNode* m_index = nullptr;
+    IndexedSources m_indexedValues;
+    /// Each write goes to these too.
+    std::vector<CNumberNode*> m_copies;
     std::array<std::optional<CSource>, 3> m_limits;
 };
 
+/// Whether all the nodes that a formula names can be read.
+bool AreReadable(const Variables& variables);
+
 template <class Value>
-class CFormulaNode final : public CNumericFeature<Value> {
+class CFormulaNode final : public CNumberFeature<Value> {
 public:
-    using CNumericFeature<Value>::CNumericFeature;
+    using CNumberFeature<Value>::CNumberFeature;
 
     void Load(CElement& element) override;
 
 private:
-    EAccessMode OwnAccess() const override;
+    EAccessMode OwnAccess() const override { return AreReadable(m_variables) ? RO : NA; }
     CNumber Fetch() const override;
 
     Variables m_variables;

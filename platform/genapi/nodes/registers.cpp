@@ -1,88 +1,188 @@
 #include "nodes/registers.h"
 
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+
 #include "element.h"
 
 namespace GenApi {
 namespace {
 
-constexpr int kMaxLength = 8;
+constexpr int kMaxIntLength = 8;
 
-enum ECaching { NoCache, WriteThrough, WriteAround };
+bool IsFloatLength(std::int64_t length) {
+    return length == 4 || length == 8;
+}
 
 }  // namespace
 
-void CRegisterNode::Load(CElement& element) {
-    CNumericFeature::Load(element);
-    m_port = element.GetLink<CPortNode>("pPort");
-    m_address = element.Get<std::int64_t>("Address");
-    m_length = element.GetInRange("Length", 1, kMaxLength);
-    m_accessMode = element.GetAccessMode("AccessMode", RO);
-    m_isBigEndian = element.GetChoice("Endianess", {"LittleEndian", "BigEndian"}, false);
-    m_isSigned = element.GetChoice("Sign", {"Unsigned", "Signed"}, false);
-    m_isCached = element.GetChoice("Cachable", {"NoCache", "WriteThrough", "WriteAround"}, WriteThrough) != NoCache &&
-                 element.GetOptions().cacheRegisters;
-    m_bitCount = 8 * m_length;
-    if (element.IsStructEntry()) {
-        LoadBitField(element);
-    }
-}
-
-void CRegisterNode::LoadBitField(CElement& element) {
-    const int lastBit = 8 * m_length - 1;
-    const bool isSingleBit = element.FindText("Bit").has_value();
-    const int lsb = element.GetInRange(isSingleBit ? "Bit" : "LSB", 0, lastBit);
-    // The bits of a big-endian register are numbered from the top.
-    m_lowestBit = m_isBigEndian ? lastBit - lsb : lsb;
-    if (isSingleBit) {
-        m_bitCount = 1;
-    } else if (m_isBigEndian) {
-        m_bitCount = lsb - element.GetInRange("MSB", 0, lsb) + 1;
-    } else {
-        m_bitCount = element.GetInRange("MSB", lsb, lastBit) - lsb + 1;
-    }
-}
-
-std::optional<CNumber> CRegisterNode::FindLimit(ELimit limit) const {
-    // Unsigned values from 2^63 on can only be told as negative ones, so a field of 64 bits takes those too.
-    const bool hasSignBit = m_isSigned || m_bitCount == 64;
-    const auto max = static_cast<std::int64_t>(GetFieldMask() >> (hasSignBit ? 1 : 0));
-    const std::int64_t limits[] = {hasSignBit ? -max - 1 : 0, max, 1};
-    return limits[limit];
-}
-
-CNumber CRegisterNode::Fetch() const {
-    const std::uint64_t content =
-        m_content.Get(m_isCached ? m_state.cacheEpoch : m_state.call, [this] { return ReadRegister(); });
-    const std::uint64_t field = content >> m_lowestBit & GetFieldMask();
-    const int unusedBits = m_isSigned ? 64 - m_bitCount : 0;
-    return static_cast<std::int64_t>(field << unusedBits) >> unusedBits;
-}
-
-void CRegisterNode::Store(CNumber value, bool /*verify*/) {
-    // Always checked, since the device would get another value.
-    CheckLimits(value.As<std::int64_t>());
-    const std::uint64_t mask = GetFieldMask() << m_lowestBit;
-    const std::uint64_t field = static_cast<std::uint64_t>(value.As<std::int64_t>()) << m_lowestBit & mask;
-    const bool keepsOtherBits = m_bitCount < 8 * m_length && IsReadable(OwnAccess());
-    WriteRegister(keepsOtherBits ? (ReadRegister() & ~mask) | field : field);
-}
-
-std::uint64_t CRegisterNode::ReadRegister() const {
-    std::uint8_t bytes[kMaxLength] = {};
-    m_port->GetDevice().Read(bytes, m_address, m_length);
+std::uint64_t ToContent(std::span<const std::uint8_t> bytes, bool isBigEndian) {
     std::uint64_t content = 0;
-    for (int i = 0; i < m_length; ++i) {
-        content |= std::uint64_t{bytes[i]} << GetByteShift(i);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        content |= std::uint64_t{bytes[i]} << 8 * (isBigEndian ? bytes.size() - 1 - i : i);
     }
     return content;
 }
 
-void CRegisterNode::WriteRegister(std::uint64_t content) {
-    std::uint8_t bytes[kMaxLength] = {};
-    for (int i = 0; i < m_length; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(content >> GetByteShift(i));
+void FromContent(std::uint64_t content, std::span<std::uint8_t> bytes, bool isBigEndian) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(content >> 8 * (isBigEndian ? bytes.size() - 1 - i : i));
     }
-    m_port->GetDevice().Write(bytes, m_address, m_length);
+}
+
+void CPortNode::Load(CElement& element) {
+    CNode::Load(element);
+    m_chunkId = element.FindText("ChunkID").value_or("");
+    m_swapsBytes = element.GetChoice("SwapEndianess", {"No", "Yes"}, false);
+    // The data of chunks come from a transport layer, which this map does not have.
+    element.GetChoice("CacheChunkData", {"No", "Yes"}, false);
+}
+
+void CPortNode::Read(void* buffer, std::int64_t address, std::int64_t length) {
+    const CCall call(m_state);
+    RequireReadable();
+    ReadDevice(buffer, address, length);
+}
+
+void CPortNode::Write(const void* buffer, std::int64_t address, std::int64_t length) {
+    const CWriteCall call(m_state);
+    RequireWritable();
+    WriteDevice(buffer, address, length);
+}
+
+void CPortNode::ReadDevice(void* buffer, std::int64_t address, std::int64_t length) const {
+    m_device->Read(buffer, address, length);
+    if (m_swapsBytes) {
+        std::reverse(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + length);
+    }
+}
+
+void CPortNode::WriteDevice(const void* buffer, std::int64_t address, std::int64_t length) const {
+    if (!m_swapsBytes) {
+        m_device->Write(buffer, address, length);
+        return;
+    }
+    std::vector<std::uint8_t> swapped(static_cast<const std::uint8_t*>(buffer),
+                                      static_cast<const std::uint8_t*>(buffer) + length);
+    std::reverse(swapped.begin(), swapped.end());
+    m_device->Write(swapped.data(), address, length);
+}
+
+void CIntRegNode::Load(CElement& element) {
+    CNumericFeature::Load(element);
+    m_register.Load(element, *this, m_state, {1, kMaxIntLength});
+    m_isSigned = element.GetChoice("Sign", {"Unsigned", "Signed"}, false);
+    const std::string_view kind = element.GetKind();
+    if (kind == "MaskedIntReg" || kind == "StructEntry") {
+        LoadBitField(element);
+    }
+}
+
+void CIntRegNode::LoadBitField(CElement& element) {
+    m_isMasked = true;
+    // A linked length is only known later, so the bits are checked against the longest.
+    const std::optional<std::int64_t> length = element.Find<std::int64_t>("Length");
+    const int lastBit = 8 * static_cast<int>(length.value_or(kMaxIntLength)) - 1;
+    if (element.FindText("Bit")) {
+        m_lsb = m_msb = element.GetInRange("Bit", 0, lastBit);
+        return;
+    }
+    m_lsb = element.GetInRange("LSB", 0, lastBit);
+    // The bits of a big-endian register are numbered from the top.
+    m_msb = m_register.IsBigEndian() ? element.GetInRange("MSB", 0, m_lsb) : element.GetInRange("MSB", m_lsb, lastBit);
+}
+
+CIntRegNode::SField CIntRegNode::GetField(int length) const {
+    const int lastBit = 8 * length - 1;
+    if (!m_isMasked) {
+        return {0, lastBit + 1};
+    }
+    if (std::max(m_lsb, m_msb) > lastBit) {
+        Throw(Error::kBadLength, m_name, length);
+    }
+    if (m_register.IsBigEndian()) {
+        return {lastBit - m_lsb, m_lsb - m_msb + 1};
+    }
+    return {m_lsb, m_msb - m_lsb + 1};
+}
+
+std::optional<CNumber> CIntRegNode::FindLimit(ELimit limit) const {
+    const SField field = GetField(static_cast<int>(m_register.GetLength()));
+    // Unsigned values from 2^63 on can only be told as negative ones, so a field of 64 bits takes those too.
+    const bool hasSignBit = m_isSigned || field.bitCount == 64;
+    const auto max = static_cast<std::int64_t>(field.GetMask() >> (hasSignBit ? 1 : 0));
+    const std::int64_t limits[] = {hasSignBit ? -max - 1 : 0, max, 1};
+    return limits[limit];
+}
+
+CNumber CIntRegNode::Fetch() const {
+    const std::span<const std::uint8_t> bytes = m_register.Read();
+    const SField field = GetField(static_cast<int>(bytes.size()));
+    const std::uint64_t value = ToContent(bytes, m_register.IsBigEndian()) >> field.lowestBit & field.GetMask();
+    const int unusedBits = m_isSigned ? 64 - field.bitCount : 0;
+    return static_cast<std::int64_t>(value << unusedBits) >> unusedBits;
+}
+
+void CIntRegNode::Store(CNumber value, bool /*verify*/) {
+    // Always checked, since the device would get another value.
+    CheckLimits(value.As<std::int64_t>());
+    std::uint8_t bytes[kMaxIntLength] = {};
+    const std::span<std::uint8_t> content(bytes, m_register.GetLength());
+    const SField field = GetField(static_cast<int>(content.size()));
+    const std::uint64_t mask = field.GetMask() << field.lowestBit;
+    std::uint64_t bits = static_cast<std::uint64_t>(value.As<std::int64_t>()) << field.lowestBit & mask;
+    if (field.bitCount < 8 * std::ssize(content) && IsReadable(OwnAccess())) {
+        // The device may have changed the other bits since they were read.
+        bits |= ToContent(m_register.Read(true), m_register.IsBigEndian()) & ~mask;
+    }
+    FromContent(bits, content, m_register.IsBigEndian());
+    m_register.Write(content);
+}
+
+void CFloatRegNode::Load(CElement& element) {
+    CNumericFeature::Load(element);
+    m_register.Load(element, *this, m_state, {4, 8});
+    if (const std::optional<std::int64_t> length = element.Find<std::int64_t>("Length");
+        length && !IsFloatLength(*length)) {
+        Throw(Error::kBadElement, m_name, "Length", Format(*length));
+    }
+}
+
+std::int64_t CFloatRegNode::GetLength() const {
+    const std::int64_t length = m_register.GetLength();
+    if (!IsFloatLength(length)) {
+        Throw(Error::kBadLength, m_name, length);
+    }
+    return length;
+}
+
+std::optional<CNumber> CFloatRegNode::FindLimit(ELimit limit) const {
+    const double max = GetLength() == 4 ? FLT_MAX : DBL_MAX;
+    const double limits[] = {-max, max, 0};
+    return limits[limit];
+}
+
+CNumber CFloatRegNode::Fetch() const {
+    GetLength();
+    const std::span<const std::uint8_t> bytes = m_register.Read();
+    const std::uint64_t content = ToContent(bytes, m_register.IsBigEndian());
+    if (bytes.size() == 4) {
+        return double{std::bit_cast<float>(static_cast<std::uint32_t>(content))};
+    }
+    return std::bit_cast<double>(content);
+}
+
+void CFloatRegNode::Store(CNumber value, bool /*verify*/) {
+    // Always checked, since a float of four bytes cannot hold every double.
+    CheckLimits(value.As<double>());
+    std::uint8_t bytes[8] = {};
+    const std::span<std::uint8_t> content(bytes, GetLength());
+    const std::uint64_t bits = content.size() == 4
+                                   ? std::bit_cast<std::uint32_t>(static_cast<float>(value.As<double>()))
+                                   : std::bit_cast<std::uint64_t>(value.As<double>());
+    FromContent(bits, content, m_register.IsBigEndian());
+    m_register.Write(content);
 }
 
 }  // namespace GenApi

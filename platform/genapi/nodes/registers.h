@@ -1,27 +1,35 @@
-// The nodes Port, IntReg and the entries of a StructReg.
+// The nodes Port, IntReg, MaskedIntReg, FloatReg and the entries of a StructReg.
 #pragma once
 
 #include "nodes/numbers.h"
+#include "nodes/registerblock.h"
 
 namespace GenApi {
 
-/// Not available until a device is connected.
-class CPortNode final : public CNode {
+/// Not available until a device is connected. Through it, a caller reads and writes as the registers do.
+class CPortNode final : public CNode, public IPort {
 public:
     using CNode::CNode;
 
+    void Load(CElement& element) override;
     void Connect(IPort* device) { m_device = device; }
-    /// There is one while the port is available.
-    IPort& GetDevice() const { return *m_device; }
+    void Read(void* buffer, std::int64_t address, std::int64_t length) override;
+    void Write(const void* buffer, std::int64_t address, std::int64_t length) override;
+
+    /// For use within a call, while the port is available.
+    void ReadDevice(void* buffer, std::int64_t address, std::int64_t length) const;
+    void WriteDevice(const void* buffer, std::int64_t address, std::int64_t length) const;
 
 private:
     EAccessMode OwnAccess() const override { return m_device != nullptr ? m_device->GetAccessMode() : NA; }
 
     IPort* m_device = nullptr;
+    gcstring m_chunkId;
+    bool m_swapsBytes = false;
 };
 
 /// An integer in a register of up to eight bytes, or in some of its bits.
-class CRegisterNode final : public CNumericFeature<std::int64_t> {
+class CIntRegNode final : public CNumericFeature<std::int64_t> {
 public:
     using CNumericFeature::CNumericFeature;
 
@@ -29,28 +37,46 @@ public:
     std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
-    void LoadBitField(CElement& element);
+    /// Where the value lies in the content of the register.
+    struct SField {
+        int lowestBit;
+        int bitCount;
+        std::uint64_t GetMask() const { return ~std::uint64_t{0} >> (64 - bitCount); }
+    };
 
-    EAccessMode OwnAccess() const override { return Restrict(m_port->Access(), m_accessMode); }
+    void LoadBitField(CElement& element);
+    SField GetField(int length) const;
+
+    EAccessMode OwnAccess() const override { return m_register.Access(); }
     CNumber Fetch() const override;
     void Store(CNumber value, bool verify) override;
 
-    std::uint64_t ReadRegister() const;
-    void WriteRegister(std::uint64_t content);
-    /// Where the bits of the register's byte at this offset lie in its content.
-    int GetByteShift(int offset) const { return 8 * (m_isBigEndian ? m_length - 1 - offset : offset); }
-    std::uint64_t GetFieldMask() const { return ~std::uint64_t{0} >> (64 - m_bitCount); }
-
-    const CPortNode* m_port = nullptr;
-    std::int64_t m_address = 0;
-    int m_length = 0;
-    EAccessMode m_accessMode = RO;
-    bool m_isBigEndian = false;
+    CRegisterBlock m_register;
     bool m_isSigned = false;
-    bool m_isCached = true;
-    int m_lowestBit = 0;
-    int m_bitCount = 0;
-    CMemo<std::uint64_t> m_content;
+    bool m_isMasked = false;
+    /// The bits as the description numbers them.
+    int m_lsb = 0;
+    int m_msb = 0;
 };
+
+class CFloatRegNode final : public CNumericFeature<double> {
+public:
+    using CNumericFeature::CNumericFeature;
+
+    void Load(CElement& element) override;
+    std::optional<CNumber> FindLimit(ELimit limit) const override;
+
+private:
+    EAccessMode OwnAccess() const override { return m_register.Access(); }
+    CNumber Fetch() const override;
+    void Store(CNumber value, bool verify) override;
+    std::int64_t GetLength() const;
+
+    CRegisterBlock m_register;
+};
+
+/// The content of a register of up to eight bytes.
+std::uint64_t ToContent(std::span<const std::uint8_t> bytes, bool isBigEndian);
+void FromContent(std::uint64_t content, std::span<std::uint8_t> bytes, bool isBigEndian);
 
 }  // namespace GenApi

@@ -35,25 +35,32 @@ void CBooleanNode::Store(CNumber value, bool verify) {
     m_value.Write(value.As<double>() != 0 ? m_onValue : m_offValue, verify);
 }
 
+gcstring CStringFeature::GetValue(bool /*verify*/, bool ignoreCache) const {
+    const CCall call(m_state, ignoreCache);
+    return ReadText();
+}
+
+void CStringFeature::SetValue(const gcstring& value, bool verify) {
+    const CWriteCall call(m_state);
+    WriteText(value, verify);
+}
+
+std::int64_t CStringFeature::GetMaxLength() const {
+    const CCall call(m_state);
+    return FindMaxLength();
+}
+
 void CStringNode::Load(CElement& element) {
-    CNode::Load(element);
-    m_source = element.FindLink<CStringNode>("pValue");
+    CStringFeature::Load(element);
+    m_source = element.FindLink<CStringFeature>("pValue");
     if (m_source == nullptr) {
         m_value = element.GetText("Value");
     }
 }
 
-gcstring CStringNode::GetValue(bool verify, bool ignoreCache) const {
-    const CCall call(m_state, ignoreCache);
-    RequireReadable();
-    return m_source != nullptr ? m_source->GetValue(verify, ignoreCache) : m_value;
-}
-
-void CStringNode::SetValue(const gcstring& value, bool verify) {
-    const CWriteCall call(m_state);
-    RequireWritable();
+void CStringNode::StoreText(const gcstring& value, bool verify) {
     if (m_source != nullptr) {
-        m_source->SetValue(value, verify);
+        m_source->WriteText(value, verify);
     } else {
         m_value = value;
     }
@@ -69,6 +76,16 @@ void CCommandNode::Execute(bool verify) {
     const CWriteCall call(m_state);
     RequireWritable();
     m_target.Write(m_commandValue.Read(), verify);
+    CheckForDeviceError();
+}
+
+bool CCommandNode::IsDone(bool /*verify*/) {
+    // A value in the node itself does not change by itself, so the command can never be seen to finish.
+    const CCall call(m_state, true);
+    if (!m_target.IsLinked() || !IsReadable(m_target.Access())) {
+        return true;
+    }
+    return m_target.Read().As<std::int64_t>() != m_commandValue.Read().As<std::int64_t>();
 }
 
 }  // namespace GenApi

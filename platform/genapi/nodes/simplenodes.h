@@ -1,6 +1,8 @@
 // The nodes Category, Boolean, String and Command.
 #pragma once
 
+#include <limits>
+
 #include "nodes/node.h"
 
 namespace GenApi {
@@ -39,30 +41,60 @@ private:
     std::int64_t m_offValue = 0;
 };
 
-class CStringNode final : public CNode, public IString {
+/// A node that others can link to for a text. IString, on top of FetchText and StoreText.
+class CStringFeature : public CNode, public IString {
 public:
     using CNode::CNode;
 
-    void Load(CElement& element) override;
     gcstring GetValue(bool verify, bool ignoreCache) const override;
     void SetValue(const gcstring& value, bool verify) override;
     gcstring ToString(bool verify, bool ignoreCache) const override { return GetValue(verify, ignoreCache); }
     void FromString(const gcstring& text, bool verify) override { SetValue(text, verify); }
+    std::int64_t GetMaxLength() const override;
+
+    gcstring ReadText() const {
+        RequireReadable();
+        return FetchText();
+    }
+    void WriteText(const gcstring& value, bool verify) {
+        RequireWritable();
+        StoreText(value, verify);
+        CheckForDeviceError();
+    }
+    virtual std::int64_t FindMaxLength() const = 0;
+
+protected:
+    virtual gcstring FetchText() const = 0;
+    virtual void StoreText(const gcstring& value, bool verify) = 0;
+};
+
+class CStringNode final : public CStringFeature {
+public:
+    using CStringFeature::CStringFeature;
+
+    void Load(CElement& element) override;
+    std::int64_t FindMaxLength() const override {
+        return m_source != nullptr ? m_source->FindMaxLength() : std::numeric_limits<std::int64_t>::max();
+    }
 
 private:
     EAccessMode OwnAccess() const override { return m_source != nullptr ? m_source->Access() : RW; }
+    gcstring FetchText() const override { return m_source != nullptr ? m_source->ReadText() : m_value; }
+    void StoreText(const gcstring& value, bool verify) override;
 
     /// Holds the value if it is not null.
-    CStringNode* m_source = nullptr;
+    CStringFeature* m_source = nullptr;
     gcstring m_value;
 };
 
+/// Done once the value that it writes reads back otherwise.
 class CCommandNode final : public CNode, public ICommand {
 public:
     using CNode::CNode;
 
     void Load(CElement& element) override;
     void Execute(bool verify) override;
+    bool IsDone(bool verify) override;
 
 private:
     EAccessMode OwnAccess() const override { return m_target.Access(); }

@@ -7,7 +7,8 @@
 // limits, InvalidArgumentException for a text or number that names no value.
 //
 // `verify` asks for the value to be checked against the limits, or a value read against the available entries. The
-// access mode, and the availability of an entry that is written, are always checked. `ignoreCache` asks the device even for a cached value.
+// access mode, and the availability of an entry that is written, are always checked. `ignoreCache` asks the device even
+// for a cached value.
 #pragma once
 
 #include <kavrel/gcbase/exception.h>
@@ -35,6 +36,12 @@ enum EAccessMode {
 enum EVisibility { Beginner, Expert, Guru, Invisible };
 
 enum ENameSpace { Custom, Standard };
+
+/// How a display should show a number.
+enum ERepresentation { Linear, Logarithmic, Boolean, PureNumber, HexNumber, IPV4Address, MACAddress };
+
+/// How a display should write a float.
+enum EDisplayNotation { fnAutomatic, fnFixed, fnScientific };
 
 class INode;
 using NodeList_t = std::vector<INode*>;
@@ -66,6 +73,14 @@ public:
     virtual ENameSpace GetNameSpace() const { return Custom; }
     /// The milliseconds after which a display should read the value again, or -1 if it does not change by itself.
     virtual std::int64_t GetPollingTime() const { return -1; }
+    /// The selectors whose value decides which value this feature shows.
+    virtual void GetSelectingFeatures(NodeList_t& selectors) const { selectors.clear(); }
+    /// A node that shows the same thing in another way, or null.
+    virtual INode* GetAlias() const { return nullptr; }
+    /// A node of another kind that stands for this one, or null.
+    virtual INode* GetCastAlias() const { return nullptr; }
+    /// The identifier, in hexadecimal, of the device's event that this feature reports, or empty.
+    virtual gcstring GetEventID() const { return {}; }
 };
 
 class KAVREL_API IValue : public virtual IBase {
@@ -84,6 +99,7 @@ public:
     /// The step between valid values, counted from the minimum.
     virtual std::int64_t GetInc() const = 0;
     virtual gcstring GetUnit() const { return {}; }
+    virtual ERepresentation GetRepresentation() const { return PureNumber; }
 
     IInteger& operator=(std::int64_t value) {
         SetValue(value);
@@ -100,6 +116,10 @@ public:
     /// The step that a control should take, or 0 for none. Values between steps are not refused.
     virtual double GetInc() const { return 0; }
     virtual gcstring GetUnit() const { return {}; }
+    virtual ERepresentation GetRepresentation() const { return PureNumber; }
+    virtual EDisplayNotation GetDisplayNotation() const { return fnAutomatic; }
+    /// The digits that a display should show.
+    virtual std::int64_t GetDisplayPrecision() const { return 6; }
 
     IFloat& operator=(double value) {
         SetValue(value);
@@ -117,11 +137,15 @@ class KAVREL_API IString : public virtual IValue {
 public:
     virtual gcstring GetValue(bool verify = false, bool ignoreCache = false) const = 0;
     virtual void SetValue(const gcstring& value, bool verify = true) = 0;
+    /// The longest value, in bytes, that the node can hold.
+    virtual std::int64_t GetMaxLength() const { return INT64_MAX; }
 };
 
 class KAVREL_API ICommand : public virtual IBase {
 public:
     virtual void Execute(bool verify = true) = 0;
+    /// Whether the device has finished what the last Execute began.
+    virtual bool IsDone(bool /*verify*/ = true) { return true; }
 };
 
 /// One choice of an enumeration. It can be chosen while it is available.
@@ -129,6 +153,10 @@ class KAVREL_API IEnumEntry : public virtual IBase {
 public:
     virtual std::int64_t GetValue() const = 0;
     virtual gcstring GetSymbolic() const = 0;
+    /// A number that the entry stands for, such as the gain of a gain step.
+    virtual double GetNumericValue() const { return static_cast<double>(GetValue()); }
+    /// Whether the device leaves this entry by itself once it has done what it stands for.
+    virtual bool IsSelfClearing() const { return false; }
 };
 
 /// Its text is the symbolic name of the current entry.
@@ -140,6 +168,16 @@ public:
     virtual void GetEntries(NodeList_t& entries) const = 0;
     /// Null if there is none.
     virtual IEnumEntry* GetEntryByName(const gcstring& symbolic) const = 0;
+};
+
+/// A block of bytes in the device. Its text is the bytes in hexadecimal, in the order of their addresses.
+class KAVREL_API IRegister : public virtual IValue {
+public:
+    /// `length` must be that of the register.
+    virtual void Set(const std::uint8_t* buffer, std::int64_t length, bool verify = true) = 0;
+    virtual void Get(std::uint8_t* buffer, std::int64_t length, bool verify = false, bool ignoreCache = false) = 0;
+    virtual std::int64_t GetLength() const = 0;
+    virtual std::int64_t GetAddress() const = 0;
 };
 
 class KAVREL_API ICategory : public virtual IBase {

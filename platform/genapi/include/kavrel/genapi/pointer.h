@@ -41,5 +41,7 @@ using CCommandPtr = CPointer<ICommand>;
 using CEnumerationPtr = CPointer<IEnumeration>;
 using CEnumEntryPtr = CPointer<IEnumEntry>;
 using CCategoryPtr = CPointer<ICategory>;
+using CRegisterPtr = CPointer<IRegister>;
+using CPortPtr = CPointer<IPort>;
 
 }  // namespace GenApi

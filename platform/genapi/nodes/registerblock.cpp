@@ -1,0 +1,87 @@
+#include "nodes/registerblock.h"
+
+#include "element.h"
+#include "nodes/registers.h"
+
+namespace GenApi {
+namespace {
+
+/// Bounds the memory that a register may take.
+constexpr std::int64_t kMaxLength = std::int64_t{1} << 24;
+
+enum ECaching { NoCache, WriteThrough, WriteAround };
+
+}  // namespace
+
+void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLengths lengths) {
+    m_owner = &owner;
+    m_state = &state;
+    m_lengths = {lengths.min, std::min(lengths.max, kMaxLength)};
+    m_port = element.GetLink<CPortNode>("pPort");
+    m_address = element.Find<std::int64_t>("Address").value_or(0);
+    m_addressNodes = element.GetLinksTo<CNumberNode>("pAddress");
+    m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife");
+    m_indexTerms = element.GetIndexTerms();
+    if (element.FindLink<CNumberNode>("pLength") != nullptr) {
+        m_length = element.GetSource<std::int64_t>("Length");
+    } else {
+        const auto length = element.Get<std::int64_t>("Length");
+        if (length < m_lengths.min || length > m_lengths.max) {
+            Throw(Error::kBadElement, owner.GetName(), "Length", Format(length));
+        }
+        m_length = CSource(length);
+    }
+    m_accessMode = element.GetAccessMode("AccessMode", RO);
+    m_isBigEndian = element.GetChoice("Endianess", {"LittleEndian", "BigEndian"}, false);
+    m_isCached = element.GetChoice("Cachable", {"NoCache", "WriteThrough", "WriteAround"}, WriteThrough) != NoCache &&
+                 element.GetOptions().cacheRegisters;
+}
+
+EAccessMode CRegisterBlock::Access() const {
+    return Restrict(m_port->Access(), m_accessMode);
+}
+
+std::int64_t CRegisterBlock::GetAddress() const {
+    // Addresses wrap around, as they would in the device.
+    auto address = static_cast<std::uint64_t>(m_address);
+    for (const CNumberNode* node : m_addressNodes) {
+        address += static_cast<std::uint64_t>(node->Read().As<std::int64_t>());
+    }
+    for (const CFormula<std::int64_t>& formula : m_addressFormulas) {
+        address += static_cast<std::uint64_t>(formula.Evaluate());
+    }
+    for (const SIndexTerm& term : m_indexTerms) {
+        const std::int64_t offset = term.offset ? term.offset->Read().As<std::int64_t>() : GetLength();
+        address +=
+            static_cast<std::uint64_t>(term.index->Read().As<std::int64_t>()) * static_cast<std::uint64_t>(offset);
+    }
+    return static_cast<std::int64_t>(address);
+}
+
+std::int64_t CRegisterBlock::GetLength() const {
+    const auto length = m_length.Read().As<std::int64_t>();
+    if (length < m_lengths.min || length > m_lengths.max) {
+        Throw(Error::kBadLength, m_owner->GetName(), length);
+    }
+    return length;
+}
+
+std::span<const std::uint8_t> CRegisterBlock::Read(bool fresh) const {
+    const std::int64_t address = GetAddress();
+    const std::int64_t length = GetLength();
+    const std::uint64_t now = m_isCached ? m_state->cacheEpoch : m_state->call;
+    if (fresh || m_cacheTime != now || m_cacheAddress != address || std::ssize(m_cache) != length) {
+        m_cacheTime = 0;
+        m_cache.resize(length);
+        m_port->ReadDevice(m_cache.data(), address, length);
+        m_cacheAddress = address;
+        m_cacheTime = now;
+    }
+    return m_cache;
+}
+
+void CRegisterBlock::Write(std::span<const std::uint8_t> bytes) {
+    m_port->WriteDevice(bytes.data(), GetAddress(), std::ssize(bytes));
+}
+
+}  // namespace GenApi
