@@ -12,6 +12,16 @@ namespace {
 /// Enough to show a fault, and not so many that the log hides it.
 constexpr int kMaxFailures = 20;
 
+/// An unsigned register of 8 bytes takes values from 2^63 on, which only negative numbers can stand for. The other
+/// engine leaves them out.
+void ReconcileLongUnsigned(const std::string& /*name*/, std::string& ours, const std::string& theirs) {
+    const std::string ourRange = " in -9223372036854775808..9223372036854775807 ";
+    const std::size_t at = ours.find(ourRange);
+    if (at != std::string::npos && theirs.find(" in 0..9223372036854775807 ") == at) {
+        ours.replace(at, ourRange.size(), " in 0..9223372036854775807 ");
+    }
+}
+
 INodeMap* Build(const std::string& description, CPeerCamera& peer) {
     INodeMap* map = CNodeMapFactory(ContentType_Xml, description.data(), description.size()).CreateNodeMap();
     map->Connect(&peer, "Device");
@@ -33,16 +43,18 @@ CComparison::CComparison(COurMap& ours, CPeerCamera& peer, std::size_t minFeatur
         }
     }
     EXPECT_GE(m_features.size(), minFeatures);
+    Tolerate(ReconcileLongUnsigned);
 }
 
 void CComparison::ExpectSame(const std::string& when) {
     for (const SFeature& feature : m_features) {
         const std::string name = feature.node->GetName().str();
-        const std::string ours = Report(*feature.node, feature.kind);
+        std::string ours = Report(*feature.node, feature.kind);
         const std::string theirs = m_peer.Report(name, feature.kind);
-        const bool isTolerated =
-            std::find(m_tolerated.begin(), m_tolerated.end(), std::array{name, ours, theirs}) != m_tolerated.end();
-        if (ours != theirs && !isTolerated && ++m_failures <= kMaxFailures) {
+        for (const Reconcile& rule : m_rules) {
+            rule(name, ours, theirs);
+        }
+        if (ours != theirs && ++m_failures <= kMaxFailures) {
             ADD_FAILURE() << name << " " << when << "\n  ours:   " << ours << "\n  theirs: " << theirs;
         }
     }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <functional>
 
 #include "peer.h"
 
@@ -22,10 +22,10 @@ public:
     /// Compares the features that both maps know, and counts on there being at least `minFeatures` of them.
     CComparison(COurMap& ours, CPeerCamera& peer, std::size_t minFeatures);
 
-    /// Where the standard and the other engine disagree, accepts this pair of reports for the feature.
-    void Tolerate(const std::string& name, const std::string& ours, const std::string& theirs) {
-        m_tolerated.push_back({name, ours, theirs});
-    }
+    /// Where we and the other engine differ by design, accepts reports that the rule makes equal. It is given the
+    /// feature's name and both reports, and may change ours.
+    using Reconcile = std::function<void(const std::string& name, std::string& ours, const std::string& theirs)>;
+    void Tolerate(Reconcile rule) { m_rules.push_back(std::move(rule)); }
     /// Every feature shows the same in both maps.
     void ExpectSame(const std::string& when);
     /// Writes another value to each writable feature, through both maps in turn, and compares all after each write.
@@ -44,7 +44,7 @@ private:
     COurMap& m_ours;
     CPeerCamera& m_peer;
     std::vector<SFeature> m_features;
-    std::vector<std::array<std::string, 3>> m_tolerated;
+    std::vector<Reconcile> m_rules;
     int m_failures = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <arv.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -249,7 +250,7 @@ std::string ShowLimit(Function call, const char* tag, Value unstated) {
     try {
         return Number(Call<Value>(call));
     } catch (const std::exception& error) {
-        // Every integer has limits; where none are stated they are those of the type, and a step of 1.
+        // Every number has limits; where none are stated they are those of the type, and a step of 1.
         const bool isUnstated = std::string(error.what()).ends_with(std::string(tag) + " node not found");
         return isUnstated ? Number(unstated) : "error";
     }
@@ -272,8 +273,9 @@ std::string ShowTheirs(ArvGcNode* node, EKind kind) {
     case Kind_Float: {
         auto* real = ARV_GC_FLOAT(node);
         return show([&](GError** error) { return arv_gc_float_get_value(real, error); }) + " in " +
-               show([&](GError** error) { return arv_gc_float_get_min(real, error); }) + ".." +
-               show([&](GError** error) { return arv_gc_float_get_max(real, error); });
+               ShowLimit<double>([&](GError** error) { return arv_gc_float_get_min(real, error); }, "<Min>", -DBL_MAX) +
+               ".." +
+               ShowLimit<double>([&](GError** error) { return arv_gc_float_get_max(real, error); }, "<Max>", DBL_MAX);
     }
     case Kind_Enumeration:
         return Shown([&] {
