@@ -126,6 +126,34 @@ TEST(Formula, ASyntaxErrorNamesItsPosition) {
     EXPECT_THROW(Evaluate("SwissKnife", "nan"), RuntimeException);
 }
 
+TEST(Formula, NamesConstantsAndExpressions) {
+    const CTestMap map(Node("Integer", "X", Tag("Value", "7")) +
+                       Node("SwissKnife", "Result",
+                            Node("pVariable", "X", "X") + Node("Constant", "K", "0x10") + Node("Constant", "H", "0.5") +
+                                Node("Expression", "TWICE", "2 * X") + Node("Expression", "MORE", "TWICE + K") +
+                                Tag("Formula", "(MORE + H) * ROUND(2.567, 2)")));
+    EXPECT_DOUBLE_EQ(map.Get<IFloat>("Result").GetValue(), 30.5 * 2.57);
+    EXPECT_EQ(Evaluate("IntSwissKnife", "ROUND(HALF, 0) + ROUND(X)"), "10");
+
+    std::string growing = Node("Expression", "E0", "1");
+    for (int i = 1; i <= 24; ++i) {
+        growing +=
+            Node("Expression", "E" + std::to_string(i), "E" + std::to_string(i - 1) + "+E" + std::to_string(i - 1));
+    }
+    const std::pair<std::string, testing::Matcher<std::string>> faults[] = {
+        {Node("Expression", "E", "1 +") + Tag("Formula", "2 * E"),
+         "The expression \"E\" of \"F\" has no operand at position 4."},
+        {Node("Expression", "E", "E + 1") + Tag("Formula", "E"), HasSubstr("nesting")},
+        {growing + Tag("Formula", "E24"), HasSubstr("too many steps")},
+    };
+    for (const auto& [properties, message] : faults) {
+        EXPECT_THAT([&] { CTestMap{Node("IntSwissKnife", "F", properties)}; },
+                    Raises<RuntimeException>("formula", 40, message));
+    }
+    EXPECT_THAT([&] { CTestMap{Node("IntSwissKnife", "F", Node("Constant", "K", "x") + Tag("Formula", "K"))}; },
+                Raises<RuntimeException>("nodemapfactory", 110));
+}
+
 TEST(Formula, MayBeLongButNotEndlesslyDeep) {
     EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1+", 50000) + "1"), "50001");
     // The fullest stack that the parser allows.

@@ -82,6 +82,65 @@ TEST(Node, BooleansCommandsAndStringsWriteThroughTheirLinks) {
     EXPECT_EQ(map.Read("Text") + map.Read("Alias"), " a\tb  a\tb ");
 }
 
+TEST(Node, IndexedValuesCopiesAliasesAndErrors) {
+    const CTestMap map(R"(
+        <Integer Name="Index"><Value>1</Value></Integer>
+        <Float Name="Scale">
+          <pIndex>Index</pIndex><ValueIndexed Index="1">1.5</ValueIndexed><pValueIndexed Index="2">Linked</pValueIndexed>
+          <ValueDefault>9</ValueDefault><pAlias>Index</pAlias><DisplayNotation>Scientific</DisplayNotation>
+        </Float>
+        <Float Name="Linked"><Value>2.5</Value></Float>
+        <Integer Name="Target"><Value>0</Value><pValueCopy>Copy</pValueCopy><pError>Error</pError><EventID>1F</EventID>
+          <pSelected>Scale</pSelected></Integer>
+        <Integer Name="Copy"><Value>0</Value></Integer>
+        <Enumeration Name="Error"><pValue>Copy</pValue>
+          <EnumEntry Name="None"><Value>0</Value></EnumEntry>
+          <EnumEntry Name="Busy"><Value>5</Value><NumericValue>0.5</NumericValue></EnumEntry>
+        </Enumeration>)");
+    IFloat& scale = map.Get<IFloat>("Scale");
+    std::string values;
+    for (const char* index : {"1", "2", "3"}) {
+        map.Write("Index", index);
+        values += map.Read("Scale") + ' ';
+    }
+    EXPECT_EQ(values, "1.5 2.5 9 ");
+    scale = 4;
+    map.Write("Index", "2");
+    scale = 5;
+    EXPECT_EQ(map.Read("Linked"), "5");
+    map.Write("Index", "7");
+    EXPECT_EQ(map.Read("Scale"), "4");
+    EXPECT_EQ(scale.GetDisplayNotation(), fnScientific);
+    EXPECT_EQ(map.Get("Scale").GetNode()->GetAlias()->GetName(), "Index");
+    NodeList_t selectors;
+    map.Get("Scale").GetNode()->GetSelectingFeatures(selectors);
+    ASSERT_EQ(selectors.size(), 1U);
+    EXPECT_EQ(selectors[0]->GetName(), "Target");
+    EXPECT_EQ(map.Get("Target").GetNode()->GetEventID(), "1F");
+
+    map.Write("Target", "0");
+    EXPECT_THAT([&] { map.Write("Target", "5"); },
+                Raises<RuntimeException>("node", 90, "Node \"Target\" reports the error \"Busy\"."));
+    EXPECT_EQ(map.Read("Copy"), "5");
+    EXPECT_EQ(CEnumEntryPtr(map.Get<IEnumeration>("Error").GetEntryByName("Busy"))->GetNumericValue(), 0.5);
+}
+
+TEST(Node, ACommandIsDoneWhenItsValueReadsBackOtherwise) {
+    const CTestMap map(R"(
+        <Integer Name="Raw"><Value>0</Value></Integer>
+        <Command Name="Go"><pValue>Raw</pValue><pCommandValue>Code</pCommandValue></Command>
+        <Integer Name="Code"><Value>3</Value></Integer>
+        <Command Name="Fixed"><Value>0</Value><CommandValue>1</CommandValue></Command>)");
+    ICommand& go = map.Get<ICommand>("Go");
+    go.Execute();
+    EXPECT_EQ(map.Read("Raw"), "3");
+    EXPECT_FALSE(go.IsDone());
+    map.Write("Raw", "0");
+    EXPECT_TRUE(go.IsDone());
+    map.Get<ICommand>("Fixed").Execute();
+    EXPECT_TRUE(map.Get<ICommand>("Fixed").IsDone());
+}
+
 const std::string kMode = R"(
     <Enumeration Name="Mode">
       <EnumEntry Name="Slow"><Value>10</Value></EnumEntry>

@@ -64,6 +64,59 @@ TEST(Register, PutsEachBitInItsPlace) {
     }
 }
 
+TEST(Register, TextsAndBlocksKeepTheirLength) {
+    SMemoryPort port;
+    const CTestMap map(
+        kPort + Node("Integer", "Size", Tag("Value", "4")) + Node("StringReg", "Text", At(0, 4)) +
+        Node("Register", "Block",
+             Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", "4") + Tag("pLength", "Size")));
+    map->Connect(&port, "Device");
+    map.Write("Text", "abc");
+    map.Write("Block", "0a0B0c0d");
+    EXPECT_EQ(port.memory, Bytes({'a', 'b', 'c', 0, 10, 11, 12, 13}));
+    EXPECT_EQ(map.Read("Text") + map.Read("Block"), "abc0a0b0c0d");
+    EXPECT_EQ(map.Get<IString>("Text").GetMaxLength(), 4);
+    EXPECT_THAT([&] { map.Write("Text", "abcde"); }, Raises<OutOfRangeException>("node", 100));
+    EXPECT_THAT([&] { map.Write("Block", "0a0b"); }, Raises<InvalidArgumentException>("node", 110));
+    EXPECT_THROW(map.Write("Block", "0a0b0c0g"), InvalidArgumentException);
+    map.Write("Size", "-1");
+    EXPECT_THAT([&] { map.Read("Block"); }, Raises<OutOfRangeException>("node", 120));
+}
+
+TEST(Register, AnAddressIsTheSumOfItsTerms) {
+    SMemoryPort port;
+    port.memory = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::string byte = Tag("pPort", "Device") + Tag("Length", "1");
+    const CTestMap map(kPort + Node("Integer", "Base", Tag("Value", "1")) + Node("Integer", "I", Tag("Value", "2")) +
+                       Node("Integer", "Step", Tag("Value", "3")) +
+                       Node("IntReg", "Sum",
+                            byte + Tag("Address", "1") + Tag("pAddress", "Base") +
+                                Tag("IntSwissKnife", Node("pVariable", "B", "Base") + Tag("Formula", "B * 2")) +
+                                "<pIndex Offset='2'>I</pIndex><pIndex pOffset='Step'>I</pIndex>") +
+                       Node("IntReg", "ByLength",
+                            Tag("pPort", "Device") + Tag("Length", "2") + Tag("Address", "1") + Tag("pIndex", "I")));
+    map->Connect(&port, "Device");
+    EXPECT_EQ(map.Read("Sum"), "14");
+    EXPECT_EQ(map.Read("ByLength"), std::to_string(5 | 6 << 8));
+    map.Write("I", "0");
+    EXPECT_EQ(map.Read("Sum") + "," + map.Read("ByLength"), "4," + std::to_string(1 | 2 << 8));
+}
+
+TEST(Register, APortCanSwapBytesAndBeUsedDirectly) {
+    SMemoryPort port;
+    const CTestMap map(Node("Port", "Device", Tag("SwapEndianess", "Yes") + Tag("ChunkID", "0x1234")) +
+                       Node("IntReg", "R", At(0, 2)) + Node("FloatReg", "F", At(0, 4) + Tag("Endianess", "BigEndian")));
+    map->Connect(&port, "Device");
+    map.Write("R", "258");
+    EXPECT_EQ(port.memory, Bytes({1, 2, 0, 0, 0, 0, 0, 0}));
+    map.Write("F", "1.5");
+    EXPECT_EQ(port.memory, Bytes({0, 0, 0xC0, 0x3F, 0, 0, 0, 0}));
+    std::uint8_t read[2] = {};
+    CPointer<IPort>(map->GetNode("Device"))->Read(read, 2, 2);
+    EXPECT_EQ(read[0] * 256 + read[1], 0x3FC0);
+    EXPECT_THAT([&] { map.Write("F", "1e39"); }, Raises<OutOfRangeException>("node", 40));
+}
+
 TEST(Register, HasNoMoreAccessThanItsPort) {
     SMemoryPort port;
     const CTestMap map(kPort + Node("IntReg", "R", At(0, 1)));
