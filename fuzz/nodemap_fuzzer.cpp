@@ -1,6 +1,7 @@
 // Any bytes as a node-map description. If it is accepted, every node is read and written.
 
 #include <cstring>
+#include <vector>
 
 #include "support.h"
 
@@ -43,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
         for (INode* node : nodes) {
             Try([&] { CValuePtr(node)->FromString(CValuePtr(node)->ToString(true)); });
             Try([&] { CCommandPtr(node)->Execute(); });
+            Try([&] { CCommandPtr(node)->IsDone(); });
+            Try([&] { (void)CStringPtr(node)->GetMaxLength(); });
+            Try([&] { (void)node->GetPollingTime(); });
+            Try([&] {
+                const CRegisterPtr block = node;
+                std::vector<std::uint8_t> bytes(block->GetLength());
+                block->Get(bytes.data(), std::ssize(bytes));
+                block->Set(bytes.data(), std::ssize(bytes));
+            });
             WriteLimits<IInteger>(node);
             WriteLimits<IFloat>(node);
         }

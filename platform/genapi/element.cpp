@@ -1,5 +1,7 @@
 #include "element.h"
 
+#include <cstring>
+
 #include "nodemap.h"
 #include "nodes/enumeration.h"
 
@@ -17,15 +19,30 @@ bool Contains(const Tags& tags, std::string_view tag) {
 }  // namespace
 
 CElement::CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, const SLoadOptions& options)
-    : m_xml(xml), m_nodeName(node.GetName()), m_map(map), m_options(options) {
+    : m_xml(xml), m_nodeName(node.GetName()), m_map(map), m_options(options), m_ownChildren(ListChildren(xml)) {
     if (std::string_view(xml.name()) == "StructEntry") {
         m_register = xml.parent();
+        m_registerChildren = ListChildren(m_register);
         m_takenTags.emplace_back(xml.name());
     }
 }
 
 CElement::CElement(pugi::xml_node xml, const CElement& outer)
-    : m_xml(xml), m_nodeName(outer.m_nodeName), m_map(outer.m_map), m_options(outer.m_options) {}
+    : m_xml(xml),
+      m_nodeName(outer.m_nodeName),
+      m_map(outer.m_map),
+      m_options(outer.m_options),
+      m_ownChildren(ListChildren(xml)) {}
+
+std::vector<CElement::SChild> CElement::ListChildren(pugi::xml_node xml) {
+    std::vector<SChild> children;
+    for (const pugi::xml_node child : xml.children()) {
+        if (child.type() == pugi::node_element) {
+            children.push_back({child.name(), child});
+        }
+    }
+    return children;
+}
 
 std::optional<std::string> CElement::FindText(const std::string& tag) {
     const pugi::xml_node child = FindOne(tag);
@@ -151,12 +168,20 @@ void CElement::CheckAllTaken() const {
 }
 
 std::vector<pugi::xml_node> CElement::TakeAll(const std::string& tag) {
-    const pugi::xml_node owner = m_xml.child(tag.c_str()).empty() ? m_register : m_xml;
-    const auto children = owner.children(tag.c_str());
-    if (children.begin() != children.end()) {
-        m_takenTags.push_back(tag);
+    // Most tags that a node asks for are absent, so a look at the first letters mostly decides.
+    std::vector<pugi::xml_node> found;
+    for (const std::vector<SChild>* children : {&m_ownChildren, &m_registerChildren}) {
+        for (const SChild& child : *children) {
+            if (child.name[0] == tag[0] && std::strcmp(child.name, tag.c_str()) == 0) {
+                found.push_back(child.xml);
+            }
+        }
+        if (!found.empty()) {
+            m_takenTags.push_back(tag);
+            break;
+        }
     }
-    return {children.begin(), children.end()};
+    return found;
 }
 
 pugi::xml_node CElement::FindOne(const std::string& tag) {

@@ -145,6 +145,12 @@ private:
     /// An unnamed node inside that of `outer`.
     CElement(pugi::xml_node xml, const CElement& outer);
 
+    struct SChild {
+        const char* name;
+        pugi::xml_node xml;
+    };
+
+    static std::vector<SChild> ListChildren(pugi::xml_node xml);
     std::vector<pugi::xml_node> TakeAll(const std::string& tag);
     std::int64_t GetIndex(pugi::xml_node xml) const;
     CNode& Resolve(const char* tag, const char* name) const;
@@ -179,6 +185,9 @@ private:
     gcstring m_nodeName;
     const CNodeMap& m_map;
     const SLoadOptions& m_options;
+    std::vector<SChild> m_ownChildren;
+    /// Those of the StructReg around an entry.
+    std::vector<SChild> m_registerChildren;
     std::vector<std::string> m_takenTags;
     std::vector<const CNode*> m_dependencies;
 };

@@ -41,8 +41,8 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 std::string Shown(const std::function<std::string()>& show) {
     try {
         return show();
-    } catch (const std::exception& e) {
-        return std::string("error") + (getenv("PEER_DEBUG") ? e.what() : "");
+    } catch (const std::exception&) {
+        return "error";
     }
 }
 
