@@ -25,10 +25,13 @@ std::uint64_t ToContent(std::span<const std::uint8_t> bytes, bool isBigEndian) {
     return content;
 }
 
-void FromContent(std::uint64_t content, std::span<std::uint8_t> bytes, bool isBigEndian) {
+std::span<const std::uint8_t> FromContent(std::uint64_t content, std::size_t length, bool isBigEndian,
+                                          SContentBytes& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(content >> 8 * (isBigEndian ? bytes.size() - 1 - i : i));
     }
+    // A shorter register holds the low bytes: the first ones in little-endian order, the last ones in big-endian.
+    return std::span(bytes).subspan(isBigEndian ? bytes.size() - length : 0, length);
 }
 
 void CPortNode::Load(CElement& element) {
@@ -127,17 +130,16 @@ CNumber CIntRegNode::Fetch() const {
 void CIntRegNode::Store(CNumber value, bool /*verify*/) {
     // Always checked, since the device would get another value.
     CheckLimits(value.As<std::int64_t>());
-    std::uint8_t bytes[kMaxIntLength] = {};
-    const std::span<std::uint8_t> content(bytes, m_register.GetLength());
-    const SField field = GetField(static_cast<int>(content.size()));
+    const std::int64_t length = m_register.GetLength();
+    const SField field = GetField(static_cast<int>(length));
     const std::uint64_t mask = field.GetMask() << field.lowestBit;
     std::uint64_t bits = static_cast<std::uint64_t>(value.As<std::int64_t>()) << field.lowestBit & mask;
-    if (field.bitCount < 8 * std::ssize(content) && IsReadable(OwnAccess())) {
+    if (field.bitCount < 8 * length && IsReadable(OwnAccess())) {
         // The device may have changed the other bits since they were read.
         bits |= ToContent(m_register.Read(true), m_register.IsBigEndian()) & ~mask;
     }
-    FromContent(bits, content, m_register.IsBigEndian());
-    m_register.Write(content);
+    SContentBytes bytes;
+    m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
 }
 
 void CFloatRegNode::Load(CElement& element) {
@@ -176,13 +178,11 @@ CNumber CFloatRegNode::Fetch() const {
 void CFloatRegNode::Store(CNumber value, bool /*verify*/) {
     // Always checked, since a float of four bytes cannot hold every double.
     CheckLimits(value.As<double>());
-    std::uint8_t bytes[8] = {};
-    const std::span<std::uint8_t> content(bytes, GetLength());
-    const std::uint64_t bits = content.size() == 4
-                                   ? std::bit_cast<std::uint32_t>(static_cast<float>(value.As<double>()))
-                                   : std::bit_cast<std::uint64_t>(value.As<double>());
-    FromContent(bits, content, m_register.IsBigEndian());
-    m_register.Write(content);
+    const std::int64_t length = GetLength();
+    const std::uint64_t bits = length == 4 ? std::bit_cast<std::uint32_t>(static_cast<float>(value.As<double>()))
+                                           : std::bit_cast<std::uint64_t>(value.As<double>());
+    SContentBytes bytes;
+    m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
 }
 
 }  // namespace GenApi

@@ -1,6 +1,8 @@
 // The nodes Port, IntReg, MaskedIntReg, FloatReg and the entries of a StructReg.
 #pragma once
 
+#include <array>
+
 #include "nodes/numbers.h"
 #include "nodes/registerblock.h"
 
@@ -77,6 +79,9 @@ private:
 
 /// The content of a register of up to eight bytes.
 std::uint64_t ToContent(std::span<const std::uint8_t> bytes, bool isBigEndian);
-void FromContent(std::uint64_t content, std::span<std::uint8_t> bytes, bool isBigEndian);
+using SContentBytes = std::array<std::uint8_t, 8>;
+/// The `length` bytes of a register that holds `content`. They lie in `bytes`.
+std::span<const std::uint8_t> FromContent(std::uint64_t content, std::size_t length, bool isBigEndian,
+                                          SContentBytes& bytes);
 
 }  // namespace GenApi
