@@ -144,12 +144,16 @@ std::vector<SIndexTerm> CElement::GetIndexTerms() {
     return terms;
 }
 
-std::vector<CFormula<std::int64_t>> CElement::GetEmbeddedFormulas(const std::string& tag) {
+std::vector<CFormula<std::int64_t>> CElement::GetEmbeddedFormulas(const std::string& tag,
+                                                                  std::vector<const CNumberNode*>& variables) {
     std::vector<CFormula<std::int64_t>> formulas;
     for (const pugi::xml_node xml : TakeAll(tag)) {
         CElement inner(xml, *this);
         const SFormulaNames names = inner.GetFormulaNames();
         formulas.emplace_back(m_nodeName.str(), inner.GetText("Formula"), names);
+        for (const auto& [name, node] : names.variables) {
+            variables.push_back(node);
+        }
         inner.CheckAllTaken();
         m_dependencies.insert(m_dependencies.end(), inner.m_dependencies.begin(), inner.m_dependencies.end());
     }

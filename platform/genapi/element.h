@@ -133,8 +133,10 @@ public:
     }
 
     std::vector<SIndexTerm> GetIndexTerms();
-    /// The formulas of the unnamed nodes <Tag> inside this one, such as the parts of an address.
-    std::vector<CFormula<std::int64_t>> GetEmbeddedFormulas(const std::string& tag);
+    /// The formulas of the unnamed nodes <Tag> inside this one, such as the parts of an address. The nodes that they
+    /// name are added to `variables`.
+    std::vector<CFormula<std::int64_t>> GetEmbeddedFormulas(const std::string& tag,
+                                                            std::vector<const CNumberNode*>& variables);
 
     /// Throws if the node has not asked for some property, since it would then not behave as described.
     void CheckAllTaken() const;

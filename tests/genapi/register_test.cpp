@@ -128,6 +128,30 @@ TEST(Register, HasNoMoreAccessThanItsPort) {
     EXPECT_THROW(map.Write("R", "1"), AccessException);
 }
 
+TEST(Register, IsNotAvailableWhileANodeOfItsPlaceIsNot) {
+    const std::string others = kPort + Node("Integer", "Open", Tag("Value", "0")) +
+                               Node("Integer", "Shut", Tag("Value", "1") + Tag("pIsAvailable", "Open"));
+    const std::string places[] = {
+        Tag("pAddress", "Shut") + Tag("Length", "1"),
+        Tag("pIndex", "Shut") + Tag("Length", "1"),
+        "<pIndex pOffset='Shut'>Open</pIndex>" + Tag("Length", "1"),
+        Tag("IntSwissKnife", Node("pVariable", "V", "Shut") + Tag("Formula", "V")) + Tag("Length", "1"),
+        Tag("pLength", "Shut"),
+    };
+    for (const std::string& place : places) {
+        SCOPED_TRACE(place);
+        SMemoryPort port;
+        const CTestMap map(others + Node("IntReg", "R", Tag("pPort", "Device") + Tag("AccessMode", "RW") + place));
+        map->Connect(&port, "Device");
+        EXPECT_EQ(map.Get("R").GetAccessMode(), NA);
+        EXPECT_THAT([&] { map.Read("R"); }, Raises<AccessException>("node", 10, "Node \"R\" is not readable."));
+        map.Write("Open", "1");
+        EXPECT_EQ(map.Get("R").GetAccessMode(), RW);
+        map.Write("R", "7");
+        EXPECT_EQ(map.Read("R"), "7");
+    }
+}
+
 TEST(Register, IsCachedUntilSomethingMayHaveChangedIt) {
     const std::string nodes = kPort + Node("IntReg", "Cached", At(0, 1)) + Node("IntReg", "Other", At(1, 1)) +
                               Node("IntReg", "Live", At(0, 1) + Tag("Cachable", "NoCache"));

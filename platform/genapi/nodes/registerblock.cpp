@@ -1,5 +1,7 @@
 #include "nodes/registerblock.h"
 
+#include <algorithm>
+
 #include "element.h"
 #include "nodes/registers.h"
 
@@ -20,7 +22,7 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     m_port = element.GetLink<CPortNode>("pPort");
     m_address = element.Find<std::int64_t>("Address").value_or(0);
     m_addressNodes = element.GetLinksTo<CNumberNode>("pAddress");
-    m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife");
+    m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife", m_formulaVariables);
     m_indexTerms = element.GetIndexTerms();
     if (element.FindLink<CNumberNode>("pLength") != nullptr) {
         m_length = element.GetSource<std::int64_t>("Length");
@@ -38,7 +40,18 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
 }
 
 EAccessMode CRegisterBlock::Access() const {
-    return Restrict(m_port->Access(), m_accessMode);
+    const EAccessMode mode = Restrict(m_port->Access(), m_accessMode);
+    return IsPlaced() ? mode : Restrict(mode, NA);
+}
+
+bool CRegisterBlock::IsPlaced() const {
+    const auto isReadable = [](const CNumberNode* node) { return IsReadable(node->Access()); };
+    const auto isTermReadable = [&](const SIndexTerm& term) {
+        return isReadable(term.index) && (!term.offset || IsReadable(term.offset->Access()));
+    };
+    return std::all_of(m_addressNodes.begin(), m_addressNodes.end(), isReadable) &&
+           std::all_of(m_formulaVariables.begin(), m_formulaVariables.end(), isReadable) &&
+           std::all_of(m_indexTerms.begin(), m_indexTerms.end(), isTermReadable) && IsReadable(m_length.Access());
 }
 
 std::int64_t CRegisterBlock::GetAddress() const {

@@ -21,6 +21,7 @@ public:
 
     void Load(CElement& element, CNode& owner, SMapState& state, SLengths lengths);
 
+    /// That of the port and the description, and NA while a node of the address or length cannot be read.
     EAccessMode Access() const;
     std::int64_t GetAddress() const;
     std::int64_t GetLength() const;
@@ -31,6 +32,8 @@ public:
     void Write(std::span<const std::uint8_t> bytes);
 
 private:
+    bool IsPlaced() const;
+
     const CNode* m_owner = nullptr;
     SMapState* m_state = nullptr;
     SLengths m_lengths{};
@@ -38,6 +41,7 @@ private:
     std::int64_t m_address = 0;
     std::vector<CNumberNode*> m_addressNodes;
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
+    std::vector<const CNumberNode*> m_formulaVariables;
     std::vector<SIndexTerm> m_indexTerms;
     CSource m_length;
     EAccessMode m_accessMode = RO;
