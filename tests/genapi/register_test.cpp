@@ -177,6 +177,36 @@ TEST(Register, IsCachedUntilSomethingMayHaveChangedIt) {
     }
 }
 
+/// Goes back to 0 once a value has been seen, as a device does when it has done what the value asked.
+struct SClearingPort : SMemoryPort {
+    void Read(void* buffer, std::int64_t address, std::int64_t length) override {
+        SMemoryPort::Read(buffer, address, length);
+        std::fill_n(memory.begin() + address, length, 0);
+    }
+};
+
+TEST(Register, AnEntryThatClearsItselfIsReadAgainFromTheDevice) {
+    SClearingPort port;
+    const CTestMap map(kPort + Node("IntReg", "Raw", At(0, 1)) +
+                       Node("Enumeration", "Balance",
+                            Tag("pValue", "Raw") + Node("EnumEntry", "Off", Tag("Value", "0")) +
+                                Node("EnumEntry", "Once", Tag("Value", "1") + Tag("IsSelfClearing", "Yes"))));
+    map->Connect(&port, "Device");
+    IEnumeration& balance = map.Get<IEnumeration>("Balance");
+    EXPECT_TRUE(CEnumEntryPtr(balance.GetEntryByName("Once"))->IsSelfClearing());
+    EXPECT_EQ(map.Read("Balance"), "Off");
+    const std::pair<std::function<std::string()>, std::string> reads[] = {
+        {[&] { return balance.ToString().str(); }, "Once"},
+        {[&] { return std::to_string(balance.GetIntValue()); }, "1"},
+    };
+    for (const auto& [read, once] : reads) {
+        map.Write("Balance", "Once");
+        EXPECT_EQ(port.memory[0], 1);
+        EXPECT_EQ(read(), once);
+        EXPECT_EQ(map.Read("Balance") + map.Read("Raw"), "Off0");
+    }
+}
+
 TEST(Register, AFieldWriteKeepsWhatTheDeviceHasChangedBesideIt) {
     SMemoryPort port;
     const CTestMap map(kPort + Tag("StructReg", At(0, 1) + Node("StructEntry", "Low", Tag("Bit", "0"))));
