@@ -138,6 +138,9 @@ public:
     std::vector<CFormula<std::int64_t>> GetEmbeddedFormulas(const std::string& tag,
                                                             std::vector<const CNumberNode*>& variables);
 
+    /// Takes the elements <Tag> unread, such as nodes inside this one that the map holds as nodes of their own.
+    void PassOver(const std::string& tag) { TakeAll(tag); }
+
     /// Throws if the node has not asked for some property, since it would then not behave as described.
     void CheckAllTaken() const;
     /// The nodes that have been linked to.

@@ -6,6 +6,7 @@
 #include "nodes/byteregisters.h"
 #include "nodes/converters.h"
 #include "nodes/enumeration.h"
+#include "nodes/iidc.h"
 #include "nodes/registers.h"
 #include "nodes/simplenodes.h"
 
@@ -37,6 +38,13 @@ constexpr std::pair<std::string_view, MakeNode> kNodeKinds[] = {
     {"StringReg", Make<CStringRegNode>},
     {"Register", Make<CRegisterNode>},
     {"Port", Make<CPortNode>},
+    {"Node", Make<CNode>},
+    {"ConfRom", Make<CIidcNode>},
+    {"TextDesc", Make<CIidcNode>},
+    {"IntKey", Make<CIidcNode>},
+    {"AdvFeatureLock", Make<CIidcNode>},
+    {"SmartFeature", Make<CIidcNode>},
+    {"DcamLock", Make<CIidcNode>},
 };
 
 /// Makes all nodes first, so that a link can point forward, and then has each load itself.
@@ -95,6 +103,14 @@ private:
         if (kind == "Enumeration") {
             for (const pugi::xml_node entry : xml.children("EnumEntry")) {
                 AddNode(entry, Make<CEnumEntryNode>, CEnumEntryNode::MakeName(GetName(xml), GetName(entry)));
+            }
+        }
+        if (kind == "ConfRom") {
+            for (const pugi::xml_node key : xml.children()) {
+                const std::string_view keyKind = key.name();
+                if (keyKind == "TextDesc" || keyKind == "IntKey") {
+                    AddNode(key, Make<CIidcNode>, GetName(key));
+                }
             }
         }
     }

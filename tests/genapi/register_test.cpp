@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "support/buffers.h"
+#include "memoryport.h"
 #include "support/errors.h"
 #include "support/nodemaps.h"
 
@@ -8,19 +8,6 @@ namespace Kavrel::Test {
 namespace {
 
 using namespace GenApi;
-
-struct SMemoryPort : IPort {
-    EAccessMode GetAccessMode() const override { return mode; }
-    void Read(void* buffer, std::int64_t address, std::int64_t length) override {
-        std::copy_n(memory.begin() + address, length, static_cast<std::uint8_t*>(buffer));
-    }
-    void Write(const void* buffer, std::int64_t address, std::int64_t length) override {
-        std::copy_n(static_cast<const std::uint8_t*>(buffer), length, memory.begin() + address);
-    }
-
-    Bytes memory = Bytes(8);
-    EAccessMode mode = RW;
-};
 
 const std::string kPort = Node("Port", "Device", "");
 

@@ -73,7 +73,7 @@ EAccessMode CNode::Access() const {
 }
 
 EAccessMode CNode::ComputeAccess() const {
-    if (!Holds(m_isImplemented, true, false)) {
+    if (!IsSupported() || !Holds(m_isImplemented, true, false)) {
         return NI;
     }
     if (!Holds(m_isAvailable, true, false)) {

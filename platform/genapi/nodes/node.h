@@ -46,6 +46,8 @@ public:
 protected:
     /// What the node's kind and the source of its value allow, before conditions and the imposed mode.
     virtual EAccessMode OwnAccess() const { return RO; }
+    /// False for a kind that this map cannot give a value at all, which is then not implemented.
+    virtual bool IsSupported() const { return true; }
     void RequireReadable() const;
     void RequireWritable() const;
     /// Throws if the device reports that the last access failed.

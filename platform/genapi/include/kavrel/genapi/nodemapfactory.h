@@ -16,11 +16,15 @@ enum ECacheUsage_t {
 
 /// Builds node maps from a description in UTF-8 XML, of version 1.0 or 1.1 of the schema.
 ///
-/// It knows the nodes Category, Integer, Float, Boolean, String, Command, Enumeration and EnumEntry, IntSwissKnife,
-/// SwissKnife, Converter, IntConverter, IntReg, MaskedIntReg, FloatReg, StringReg, Register, StructReg and
-/// StructEntry, Port and Group. An element that it does not know is refused by name, as is a broken link, a circle of
-/// links or a formula that does not parse. The maps may be used from any thread. Any write makes a map forget all its
-/// cached registers, since a device may change one in answer to another.
+/// It knows the nodes Node, Category, Integer, Float, Boolean, String, Command, Enumeration and EnumEntry,
+/// IntSwissKnife, SwissKnife, Converter, IntConverter, IntReg, MaskedIntReg, FloatReg, StringReg, Register, StructReg
+/// and StructEntry, Port and Group, and those of IEEE 1394 cameras: ConfRom, TextDesc, IntKey, AdvFeatureLock,
+/// SmartFeature and DcamLock. These last are built with their names, texts and links, but are not implemented (NI),
+/// since their values come from the bus, which a map without a transport layer cannot ask. A node that takes its value
+/// from one is then not implemented either, and one that needs it for its address or its availability is not
+/// available. An element that it does not know is refused by name, as is a broken link, a circle of links or a formula
+/// that does not parse. The maps may be used from any thread. Any write makes a map forget all its cached registers,
+/// since a device may change one in answer to another.
 class KAVREL_API CNodeMapFactory {
 public:
     /// Copies the text. `suppressStrings` leaves out display names, tool tips and descriptions.
