@@ -147,7 +147,7 @@ TEST(Formula, NamesConstantsAndExpressions) {
         {growing + Tag("Formula", "E24"), HasSubstr("too many steps")},
     };
     for (const auto& [properties, message] : faults) {
-        EXPECT_THAT([&] { CTestMap{Node("IntSwissKnife", "F", properties)}; },
+        EXPECT_THAT([&properties = properties] { CTestMap{Node("IntSwissKnife", "F", properties)}; },
                     Raises<RuntimeException>("formula", 40, message));
     }
     EXPECT_THAT([&] { CTestMap{Node("IntSwissKnife", "F", Node("Constant", "K", "x") + Tag("Formula", "K"))}; },

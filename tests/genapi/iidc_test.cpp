@@ -121,8 +121,9 @@ TEST(IidcCamera, WhatDependsOnABusNodeIsNotImplementedOrNotAvailable) {
     for (const auto& [name, mode] : dependents) {
         SCOPED_TRACE(name);
         EXPECT_EQ(map.Get(name).GetAccessMode(), mode);
-        EXPECT_THAT([&] { map.Read(name); },
-                    Raises<AccessException>("node", 10, "Node \"" + std::string(name) + "\" is not readable."));
+        const std::string feature = name;
+        EXPECT_THAT([&] { map.Read(feature); },
+                    Raises<AccessException>("node", 10, "Node \"" + feature + "\" is not readable."));
         EXPECT_THROW(map.Get(name).FromString("1", false), AccessException);
     }
     EXPECT_EQ(port.memory, Bytes(8));
