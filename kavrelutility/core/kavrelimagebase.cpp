@@ -19,7 +19,8 @@ bool CKavrelImageBase::CanSaveWithoutConversion(EImageFileFormat format) const {
 }
 
 SPixelData CKavrelImageBase::GetPixelData(std::uint32_t x, std::uint32_t y) const {
-    if (!IsValid()) {
+    // A caller's own image may say that it is valid and still give no memory.
+    if (!IsValid() || GetBuffer() == nullptr) {
         Throw(CoreError::kPixelOfInvalidImage);
     }
     return ReadPixelData(x, y, SImageView::Of(*this));

@@ -20,9 +20,10 @@ namespace Kavrel::Test {
 namespace {
 
 /// Says that it is valid, and gives no memory.
-class CHollowImage final : public IImage {
+template <class Base>
+class CHollow : public Base {
 public:
-    explicit CHollowImage(EPixelType type) : m_type(type) {}
+    explicit CHollow(EPixelType type) : m_type(type) {}
 
     bool IsValid() const override { return true; }
     EPixelType GetPixelType() const override { return m_type; }
@@ -41,6 +42,22 @@ public:
 
 private:
     EPixelType m_type;
+};
+
+using CHollowImage = CHollow<IImage>;
+
+/// A class of the caller's own that takes the library's image base.
+class CHollowBaseImage final : public CHollow<CKavrelImageBase> {
+public:
+    using CHollow::CHollow;
+
+    bool IsSupportedPixelType(EPixelType /*pixelType*/) const override { return true; }
+    bool IsAdditionalPaddingSupported() const override { return false; }
+    void Reset(EPixelType /*pixelType*/, std::uint32_t /*width*/, std::uint32_t /*height*/, std::size_t /*paddingX*/,
+               EImageOrientation /*orientation*/) override {}
+    void Reset(EPixelType /*pixelType*/, std::uint32_t /*width*/, std::uint32_t /*height*/,
+               EImageOrientation /*orientation*/) override {}
+    void Release() override {}
 };
 
 TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
@@ -97,6 +114,11 @@ TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
     EXPECT_EQ(bitmap.GetPixelType(), BGR8);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(avi.GetCountOfAddedImages(), 0U);
+}
+
+TEST(CallerImage, WithoutMemoryHasNoPixelToRead) {
+    const CHollowBaseImage hollow(Mono8);
+    EXPECT_THAT([&] { hollow.GetPixelData(0, 0); }, Raises<RuntimeException>("kavrelimagebase", 415));
 }
 
 // Apart from the others, as it needs libav.
