@@ -1,11 +1,14 @@
 #include <kavrel/utility.h>
 
+#include <benchmark/benchmark.h>
+
 #include <libyuv.h>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 #include "comparison.h"
@@ -165,6 +168,39 @@ void AddSizes() {
     }
 }
 
+/// As a viewer or an encoder would: converts, and then reads the result.
+///
+/// The peer converts the same frame in strips, each too small to be streamed. A strip takes one more source line, whose
+/// output line is zero until the next strip overwrites it, so the bytes are those of the whole frame.
+SContenders PrepareReadBack(std::uint32_t width, std::uint32_t height) {
+    auto job = std::make_shared<SJob>(BayerRG8, BGR8, width, height);
+    const auto convertAndRead = [job, width, height](std::uint32_t lines) {
+        for (std::uint32_t y = 0; y < height; y += lines) {
+            const std::uint32_t strip = std::min(lines + 1, height - y);
+            job->converter.Convert(job->Out() + std::size_t{3} * width * y, std::size_t{3} * width * strip,
+                                   job->In() + std::size_t{width} * y, std::size_t{width} * strip, BayerRG8, width,
+                                   strip, 0, ImageOrientation_TopDown);
+        }
+        const auto* words = reinterpret_cast<const std::uint64_t*>(job->Out());
+        const std::size_t count = job->destination.GetImageSize() / sizeof *words;
+        benchmark::DoNotOptimize(std::accumulate(words, words + count, std::uint64_t{0}));
+    };
+    const std::uint32_t linesInStrip = std::max<std::uint32_t>(1, (std::uint32_t{4} << 20) / (3 * width));
+    return {[=] { convertAndRead(height); }, [=] { convertAndRead(linesInStrip); }};
+}
+
+void AddReadBack() {
+    const std::pair<int, int> sizes[] = {{640, 480}, {kWidth, kHeight}, {4096, 3000}, {5472, 3648}};
+    for (const auto& size : sizes) {
+        Compare({.name = "BayerRG8 to BGR8 and a checksum/" + std::to_string(size.first) + " x " +
+                         std::to_string(size.second),
+                 .peer = "in strips of 4 MiB",
+                 .ceiling = 1.0,
+                 .prepare = [=] { return PrepareReadBack(size.first, size.second); },
+                 .repeats = std::max(2, 1000000 / (size.first * size.second))});
+    }
+}
+
 /// A ratio of 1 is perfect scaling.
 void AddThreads(std::uint32_t width, std::uint32_t height, int frames) {
     const auto prepare = [=]() -> SContenders {
@@ -193,8 +229,10 @@ void AddThreads(std::uint32_t width, std::uint32_t height, int frames) {
     AddPeerRows();
     AddAllPairs();
     AddSizes();
+    AddReadBack();
     AddThreads(640, 480, 1000);
     AddThreads(kWidth, kHeight, 50);
+    AddThreads(5472, 3648, 10);
     return BeforePrinting(SummarisePairs);
 }();
 

@@ -1,12 +1,41 @@
 #include "converter/planewriters.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
 
+#include "converter/kernels/streaming.h"
+
 namespace Kavrel::ConverterImpl {
 namespace {
+
+constexpr std::size_t kCacheLine = 64;
+
+/// The largest cache that the system reports for the first processor, or 0 if it reports none. It allocates nothing,
+/// so that it cannot change what the first conversion of a process allocates.
+std::size_t FindLargestCache() {
+    std::size_t largest = 0;
+    for (char index = '0'; index <= '9'; ++index) {
+        char path[] = "/sys/devices/system/cpu/cpu0/cache/index0/size";
+        path[sizeof path - 7] = index;
+        const int file = open(path, O_RDONLY | O_CLOEXEC);
+        if (file < 0) {
+            break;
+        }
+        char text[32] = {};
+        const ssize_t length = read(file, text, sizeof text - 1);
+        close(file);
+        char* unit = text;
+        const std::size_t size = length > 0 ? std::strtoull(text, &unit, 10) : 0;
+        largest = std::max(largest, size << (*unit == 'M' ? 20 : *unit == 'K' ? 10 : 0));
+    }
+    return largest;
+}
 
 template <std::size_t... Index>
 std::array<CPlaneWriter, sizeof...(Index)> MakePlanes(const SConversionPlan& plan, std::index_sequence<Index...>) {
@@ -32,6 +61,18 @@ void CompleteLine(const SConversionPlan& plan, CPlaneWriter& plane) {
 
 }  // namespace
 
+std::size_t& StreamingThreshold() {
+    // The C library's memcpy streams what would crowd out its share of the last-level cache. An output larger than the
+    // whole of it cannot wait there for its reader, and is better written without first reading each cache line.
+    // Smaller ones are not: streamed, they would be read back from memory. Without word of the caches, 32 MiB is the
+    // last level of a large desktop processor.
+    static std::size_t threshold = [] {
+        const std::size_t cache = FindLargestCache();
+        return cache != 0 ? cache : std::size_t{32} << 20;
+    }();
+    return threshold;
+}
+
 CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
     : m_begin(plan.destination.buffer + plan.destination.geometry.planes[planeIndex].offset),
       m_end(plan.destinationEnd),
@@ -39,14 +80,30 @@ CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
       m_lineCount(plan.destination.geometry.planes[planeIndex].height),
       m_pixelBytes(plan.destination.info.IsPlanar() ? plan.destination.info.SampleBytes()
                                                     : plan.destination.info.BitsPerPixel() / 8),
-      m_bottomUp(plan.bottomUp) {}
+      m_bottomUp(plan.bottomUp),
+      m_staging(plan.destination.geometry.size > StreamingThreshold()
+                    ? std::make_unique<CLineBuffers>(1, m_stride + kCacheLine)
+                    : nullptr) {}
+
+std::uint8_t* CPlaneWriter::GetLine() const {
+    std::uint8_t* line = GetDestinationLine();
+    if (!m_staging) {
+        return line;
+    }
+    // At the same place in its cache line as the destination, so that the kernel's stores are aligned to both.
+    return (*m_staging)[0] + reinterpret_cast<std::uintptr_t>(line) % kCacheLine;
+}
 
 void CPlaneWriter::EndLine(std::size_t pixelsWritten) {
+    std::uint8_t* destination = GetDestinationLine();
     std::uint8_t* line = GetLine();
     const std::size_t written = pixelsWritten * m_pixelBytes;
-    const std::size_t room = std::min(m_stride, static_cast<std::size_t>(m_end - line));
+    const std::size_t room = std::min(m_stride, static_cast<std::size_t>(m_end - destination));
     if (written < room) {
         std::memset(line + written, 0, room - written);
+    }
+    if (m_staging) {
+        StreamLine(destination, line, room);
     }
     ++m_line;
 }
@@ -80,6 +137,7 @@ void CFullPlanesWriter<PlaneCount>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
+    FinishStreaming();
 }
 
 template <std::size_t LinesPerChromaLine>
@@ -124,6 +182,7 @@ void CSubsampledWriter<LinesPerChromaLine>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
+    FinishStreaming();
 }
 
 template class CFullPlanesWriter<1>;

@@ -6,19 +6,30 @@
 
 namespace Kavrel::ConverterImpl {
 
+/// Outputs of more bytes than this are streamed. Tests may change it.
+std::size_t& StreamingThreshold();
+
 /// Walks the lines of one plane, downwards or upwards.
+///
+/// A large output would not stay in the caches for its reader. Its lines are then written to a staging line first,
+/// which stays in the nearest cache, and streamed from there to memory.
 class CPlaneWriter {
 public:
     CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex);
 
     std::size_t GetPixelBytes() const { return m_pixelBytes; }
-    std::uint8_t* GetLine() const { return m_begin + (m_bottomUp ? m_lineCount - 1 - m_line : m_line) * m_stride; }
+    /// Where the kernel writes the line.
+    std::uint8_t* GetLine() const;
     /// Zeroes the rest of the line and moves on.
     void EndLine(std::size_t pixelsWritten);
     /// Zeroes the lines that are left.
     void FinishLines();
 
 private:
+    std::uint8_t* GetDestinationLine() const {
+        return m_begin + (m_bottomUp ? m_lineCount - 1 - m_line : m_line) * m_stride;
+    }
+
     std::uint8_t* m_begin;
     std::uint8_t* m_end;
     std::size_t m_stride;
@@ -26,6 +37,7 @@ private:
     std::size_t m_pixelBytes;
     bool m_bottomUp;
     std::size_t m_line = 0;
+    std::unique_ptr<CLineBuffers> m_staging;
 };
 
 /// An output whose planes, one or three, all have the full size. The kernel writes straight into them.
