@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "converter/errors.h"
+#include "converter/kernels/lookup.h"
 
 namespace Kavrel::ConverterImpl {
 namespace {
@@ -67,6 +68,9 @@ CLookupTable CLookupTable::ForGamma(int inputDepth, int outputDepth, double gamm
 }
 
 void CLookupTable::MapLine(const std::uint8_t* in, unsigned inputBytes, std::uint8_t* out, std::size_t count) const {
+    if (inputBytes == 1 && m_lut8.size() == 256) {
+        return MapBytes(m_lut8.data(), in, out, count);
+    }
     const auto mapBy = [&](const auto& table) {
         return inputBytes == 1 ? Map<std::uint8_t>(in, out, count, table) : Map<std::uint16_t>(in, out, count, table);
     };
