@@ -21,6 +21,10 @@ struct SGreySource {
     static HWY_INLINE SPixels<Sample, 1> Load(const SLineJob& job, std::size_t x) {
         return {{LoadSamples<Sample>(job.in[0] + x * sizeof(Sample))}};
     }
+
+    static HWY_INLINE SPixels<Sample, 1> LoadZipped(const SLineJob& job, std::size_t x) requires(sizeof(Sample) == 1) {
+        return {{Zip(Load(job, x).channel[0])}};
+    }
 };
 
 }  // namespace

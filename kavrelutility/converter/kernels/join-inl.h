@@ -8,6 +8,8 @@
 #define KAVREL_KERNELS_JOIN_INL_H
 #endif
 
+#include <type_traits>
+
 #include "converter/kernels/sinks-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -44,6 +46,19 @@ HWY_INLINE SPixels<std::uint16_t, Channels> Widen(const SPixels<std::uint8_t, Ch
     return pixels;
 }
 
+/// Whether the source can give its pixels in zipped order, and the sink takes them so.
+template <class Source, class Sink>
+constexpr bool TakesZipped() {
+    if constexpr (requires {
+                      Source::LoadZipped;
+                      Sink::template kTakesZipped<1>;
+                  }) {
+        using Pixels = decltype(Source::LoadZipped(SLineJob(), 0));
+        return Sink::template kTakesZipped<std::extent_v<decltype(Pixels::channel)>>;
+    }
+    return false;
+}
+
 /// `factor` is two to the power of the job's left shift.
 template <class Source, class Sink>
 HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
@@ -52,7 +67,11 @@ HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
     const std::size_t middle = x + kVectorWords;
 
     if constexpr (kFromBytes && kToBytes) {
-        Sink::Store(Source::Load(job, x), job.out, x);
+        if constexpr (TakesZipped<Source, Sink>()) {
+            Sink::StoreZipped(Source::LoadZipped(job, x), job.out, x);
+        } else {
+            Sink::Store(Source::Load(job, x), job.out, x);
+        }
     } else if constexpr (kFromBytes) {
         const auto pixels = Source::Load(job, x);
         Sink::Store(Shift(Widen<0>(pixels), factor), job.out, x);

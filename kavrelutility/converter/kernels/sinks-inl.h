@@ -10,6 +10,8 @@
 #include "converter/kernels/colour-inl.h"
 #include "converter/kernels/shortline.h"
 
+#include <array>
+
 HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
 
@@ -39,9 +41,44 @@ struct SInterleavedSink {
     }
 };
 
+/// Gathers groups of four bytes: group i of the result is group `Order()[i]` of `bytes`.
+template <auto Order>
+HWY_INLINE Bytes PermuteGroups(Bytes bytes) {
+    constexpr Tag<std::int32_t> kGroups;
+    static constexpr auto kOrder = Order();
+    return hn::BitCast(kBytes,
+                       hn::TableLookupLanes(hn::BitCast(kGroups, bytes), hn::SetTableIndices(kGroups, kOrder.data())));
+}
+
+/// Pixels of four bytes are stored by interleaving the lower and then the upper halves of 128-bit blocks. Those of the
+/// first quarter of every block make the first vector of the result, and so on. Pixels in this "zipped" order therefore
+/// come out in sequence without moving a block: group j of four pixels lies in quarter j / blocks of block j % blocks.
+constexpr auto MakeZippedOrder() {
+    constexpr std::size_t kBlocks = kVectorBytes / 16;
+    std::array<std::int32_t, kVectorBytes / 4> order{};
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            order[4 * block + quarter] = static_cast<std::int32_t>(kBlocks * quarter + block);
+        }
+    }
+    return order;
+}
+
+/// Bytes in sequence to zipped order. With one block, that is the same.
+HWY_INLINE Bytes Zip(Bytes bytes) {
+    if constexpr (kVectorBytes == 16) {
+        return bytes;
+    } else {
+        return PermuteGroups<MakeZippedOrder>(bytes);
+    }
+}
+
 struct SBgraSink {
     using Sample = std::uint8_t;
     static constexpr SLineShape kShape{1, 4};
+    /// Of grey, AVX-512 stores half vectors instead.
+    template <std::size_t Channels>
+    static constexpr bool kTakesZipped = Channels != 1 || kVectorBytes != 64;
 
     template <std::size_t Channels>
     static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
@@ -55,6 +92,23 @@ struct SBgraSink {
             hn::StoreInterleaved4(second, second, second, HalfOf<0>(alpha), kHalfBytes, to + 2 * kVectorBytes);
         } else {
             hn::StoreInterleaved4(pixels.Colour(2), pixels.Colour(1), pixels.Colour(0), alpha, kBytes, to);
+        }
+    }
+
+    /// The same for pixels in zipped order.
+    template <std::size_t Channels>
+    static HWY_INLINE void StoreZipped(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+        const Bytes alpha = Channels == 4 ? pixels.channel[Channels - 1] : hn::Set(kBytes, 255);
+        const Bytes blueAndGreen[] = {hn::InterleaveLower(pixels.Colour(2), pixels.Colour(1)),
+                                      hn::InterleaveUpper(kBytes, pixels.Colour(2), pixels.Colour(1))};
+        const Bytes redAndAlpha[] = {hn::InterleaveLower(pixels.Colour(0), alpha),
+                                     hn::InterleaveUpper(kBytes, pixels.Colour(0), alpha)};
+        std::uint8_t* to = out[0] + 4 * x;
+        for (std::size_t half = 0; half < 2; ++half) {
+            const Words first = hn::BitCast(kWords, blueAndGreen[half]);
+            const Words second = hn::BitCast(kWords, redAndAlpha[half]);
+            StoreSamples(hn::InterleaveLower(first, second), to + 2 * half * kVectorBytes);
+            StoreSamples(hn::InterleaveUpper(kWords, first, second), to + (2 * half + 1) * kVectorBytes);
         }
     }
 };

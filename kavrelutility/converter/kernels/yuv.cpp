@@ -2,6 +2,7 @@
 
 #include "converter/kernels/linekernel.h"
 
+#include <array>
 #include <cmath>
 
 #include "converter/kernels/targets.h"
@@ -21,6 +22,16 @@ struct SLumaAndChroma {
     Vector<Sample> luma, chroma;
 };
 
+/// The eights of bytes of the two halves of a vector, interleaved: eight k of the result is eight k / 2 of the lower
+/// half, or of the upper one if k is odd. As groups of four bytes. A vector of one block does without.
+[[maybe_unused]] constexpr auto MakeHalvesInterleaved() {
+    std::array<std::int32_t, kVectorBytes / 4> order{};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::int32_t>(i / 4 * 2 + i / 2 % 2 * order.size() / 2 + i % 2);
+    }
+    return order;
+}
+
 /// Luma and chroma bytes take turns in one line.
 template <std::size_t LumaByte>
 struct SPackedLayout {
@@ -30,6 +41,26 @@ struct SPackedLayout {
         Bytes bytes[2];
         hn::LoadInterleaved2(kBytes, job.in[0] + 2 * x, bytes[0], bytes[1]);
         return {bytes[LumaByte], bytes[1 - LumaByte]};
+    }
+
+    /// Each block takes a quarter of its pixels from each quarter of the two vectors, in eights. Within it, the bytes
+    /// of each eight are then sorted into luma and chroma.
+    static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytesZipped(const SLineJob& job, std::size_t x) {
+        alignas(16) static constexpr std::uint8_t kSorted[] = {
+            LumaByte,      LumaByte + 2,  LumaByte + 4,  LumaByte + 6, LumaByte + 8, LumaByte + 10,
+            LumaByte + 12, LumaByte + 14, 1 - LumaByte,  3 - LumaByte, 5 - LumaByte, 7 - LumaByte,
+            9 - LumaByte,  11 - LumaByte, 13 - LumaByte, 15 - LumaByte};
+        constexpr Tag<std::uint64_t> kEights;
+        Vector<std::uint64_t> sorted[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            Bytes bytes = LoadSamples<std::uint8_t>(job.in[0] + 2 * x + i * kVectorBytes);
+            if constexpr (kVectorBytes != 16) {
+                bytes = PermuteGroups<MakeHalvesInterleaved>(bytes);
+            }
+            sorted[i] = hn::BitCast(kEights, hn::TableLookupBytes(bytes, hn::LoadDup128(kBytes, kSorted)));
+        }
+        return {hn::BitCast(kBytes, hn::InterleaveLower(sorted[0], sorted[1])),
+                hn::BitCast(kBytes, hn::InterleaveUpper(kEights, sorted[0], sorted[1]))};
     }
 
     static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
@@ -49,6 +80,12 @@ struct SSemiPlanarLayout {
     static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
         return {hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[0] + x)),
                 hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[1] + x))};
+    }
+
+    /// A pair's chroma takes as many bytes as its luma, so both move alike.
+    static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytesZipped(const SLineJob& job, std::size_t x) {
+        const auto [luma, chroma] = LoadBytes(job, x);
+        return {Zip(luma), Zip(chroma)};
     }
 };
 
@@ -117,19 +154,27 @@ struct SYCbCrSource : SYuvSource<Layout, std::uint8_t> {
     }
 };
 
-/// The offsets are worked out once for each pair of pixels, and then applied to all bytes at once.
+/// The offsets are worked out once for each pair of pixels, and then applied to all bytes at once. Within 128-bit
+/// blocks, pixels may come in any order that keeps pairs together.
 template <class Layout>
 struct SRgb8Source : SYuvSource<Layout, std::uint8_t> {
     static HWY_INLINE SPixels<std::uint8_t, 3> Load(const SLineJob& job, std::size_t x) {
-        const auto [luma, chroma] = Layout::LoadBytes(job, x);
-        const SColourOffsets offsets = ComputeOffsets(EvenBytes(chroma), OddBytes(chroma));
+        return ToRgb(Layout::LoadBytes(job, x));
+    }
+
+    static HWY_INLINE SPixels<std::uint8_t, 3> LoadZipped(const SLineJob& job, std::size_t x) {
+        return ToRgb(Layout::LoadBytesZipped(job, x));
+    }
+
+    static HWY_INLINE SPixels<std::uint8_t, 3> ToRgb(const SLumaAndChroma<std::uint8_t>& samples) {
+        const SColourOffsets offsets = ComputeOffsets(EvenBytes(samples.chroma), OddBytes(samples.chroma));
 
         SPixels<std::uint8_t, 3> pixels{};
         for (std::size_t i = 0; i < 3; ++i) {
             const SignedWords up = hn::Max(offsets.colour[i].whole, hn::Zero(kSignedWords));
             const SignedWords down = up - offsets.colour[i].whole;
-            pixels.channel[i] =
-                hn::SaturatedSub(hn::SaturatedAdd(luma, ForBothPixels(Unsigned(up))), ForBothPixels(Unsigned(down)));
+            pixels.channel[i] = hn::SaturatedSub(hn::SaturatedAdd(samples.luma, ForBothPixels(Unsigned(up))),
+                                                 ForBothPixels(Unsigned(down)));
         }
         return pixels;
     }
