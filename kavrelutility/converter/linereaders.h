@@ -29,10 +29,13 @@ private:
 /// The kernels read luma and chroma from their own planes, so nothing has to be interleaved first.
 using CSemiplanarLineReader = CLineReader;
 
-/// Unpacks each line into words. The last `keptLines` lines stay valid.
+enum class EUnpackTo { Words, Bytes };
+
+/// Unpacks each line into words, or into bytes as the kernel would take them for the output (see LineUnpacker). The
+/// last `keptLines` lines stay valid.
 class CPackedLineReader {
 public:
-    explicit CPackedLineReader(const SConversionPlan& plan, std::size_t keptLines = 1);
+    explicit CPackedLineReader(const SConversionPlan& plan, EUnpackTo to = EUnpackTo::Words, std::size_t keptLines = 1);
 
     SourceLines ReadLine(std::uint32_t y) const;
 
@@ -40,15 +43,27 @@ private:
     const std::uint8_t* m_base;
     std::uint64_t m_bitStride;
     std::size_t m_samplesPerLine;
-    Unpacker* m_unpack;
+    LineUnpacker* m_unpack;
+    int m_leftShift;
     std::size_t m_keptLines;
     CLineBuffers m_lines;
 };
 
-/// A Bayer line serves two lines of the output, and is unpacked once.
+/// A Bayer line serves two lines of the output, and is unpacked once. Its greens are averaged at their own depth.
 class CPackedBayerLineReader : public CPackedLineReader {
 public:
-    explicit CPackedBayerLineReader(const SConversionPlan& plan) : CPackedLineReader(plan, 2) {}
+    explicit CPackedBayerLineReader(const SConversionPlan& plan) : CPackedLineReader(plan, EUnpackTo::Words, 2) {}
 };
+
+/// Bytes for an output of bytes, which makes half the work for the kernel. Only where the kernel takes samples as they
+/// are, before any arithmetic.
+inline EUnpackTo ChooseUnpacking(const SConversionPlan& plan) {
+    return plan.destination.info.SampleBytes() == 1 ? EUnpackTo::Bytes : EUnpackTo::Words;
+}
+
+/// The bytes of a sample as the kernel sees it.
+inline unsigned GetKernelSampleBytes(const SConversionPlan& plan, EUnpackTo to) {
+    return plan.source.info.packing != EPacking::None && to == EUnpackTo::Bytes ? 1 : plan.source.info.SampleBytes();
+}
 
 }  // namespace Kavrel::ConverterImpl

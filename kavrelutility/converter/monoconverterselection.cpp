@@ -1,6 +1,8 @@
 #include "converter/convertlines.h"
 #include "converter/pixelformatconvertermono.h"
 
+#include <type_traits>
+
 namespace Kavrel::ConverterImpl {
 namespace {
 
@@ -31,7 +33,13 @@ void ConvertGreyLines(const SConversionPlan& plan, const CLookupTable& table) {
     const unsigned inputBytes = plan.source.info.SampleBytes();
     SLineJob job = plan.MakeJob();
     if (table.IsEmpty()) {
-        ConvertLines<Reader>(plan, SelectGreyKernel(inputBytes, plan.sink), job);
+        if constexpr (std::is_same_v<Reader, CPackedLineReader>) {
+            const EUnpackTo unpacking = ChooseUnpacking(plan);
+            ConvertLines<Reader>(plan, SelectGreyKernel(GetKernelSampleBytes(plan, unpacking), plan.sink), job,
+                                 unpacking);
+        } else {
+            ConvertLines<Reader>(plan, SelectGreyKernel(inputBytes, plan.sink), job);
+        }
     } else if (plan.destination.info.samplesPerPixel == 1) {
         const auto mapLine = [&](const SLineJob& line) {
             table.MapLine(line.in[0], inputBytes, line.out[0], line.width);

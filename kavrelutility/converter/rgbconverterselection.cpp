@@ -4,8 +4,8 @@
 namespace Kavrel::ConverterImpl {
 namespace {
 
-ERgbSource GetSource(const SPixelTypeInfo& input) {
-    const bool words = input.SampleBytes() == 2;
+ERgbSource GetSource(const SPixelTypeInfo& input, unsigned sampleBytes) {
+    const bool words = sampleBytes == 2;
     const bool bgr = input.order == ESampleOrder::Bgr;
     if (input.IsPlanar()) {
         return words ? ERgbSource::Planes16 : ERgbSource::Planes8;
@@ -28,17 +28,19 @@ void SelectAndConvertRgb(const SConversionPlan& plan) {
     const SPixelTypeInfo& input = plan.source.info;
     const SPixelTypeInfo& output = plan.destination.info;
     SLineJob job = plan.MakeJob();
-    LineKernel* kernel = SelectRgbKernel(GetSource(input), plan.sink);
+    const EUnpackTo unpacking = ChooseUnpacking(plan);
+    const unsigned sampleBytes = GetKernelSampleBytes(plan, unpacking);
+    LineKernel* kernel = SelectRgbKernel(GetSource(input, sampleBytes), plan.sink);
     if (SamplesKeepTheirPlaces(input, output)) {
         // Nothing needs to be taken apart: the line is just a longer grey one.
-        kernel = SelectGreyKernel(input.SampleBytes(), output.SampleBytes() == 1 ? ESink::Mono8 : ESink::Mono16);
+        kernel = SelectGreyKernel(sampleBytes, output.SampleBytes() == 1 ? ESink::Mono8 : ESink::Mono16);
         job.width *= input.samplesPerPixel;
     }
 
     if (input.packing == EPacking::None) {
         ConvertLines<CLineReader>(plan, kernel, job);
     } else {
-        ConvertLines<CPackedLineReader>(plan, kernel, job);
+        ConvertLines<CPackedLineReader>(plan, kernel, job, unpacking);
     }
 }
 

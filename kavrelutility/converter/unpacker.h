@@ -1,4 +1,4 @@
-// Packed samples to one little-endian word each, right-aligned.
+// Packed samples to one little-endian word each, right-aligned, or to one byte each.
 #pragma once
 
 #include <kavrel/internal/pixeltypetable.h>
@@ -12,6 +12,11 @@ namespace Kavrel::ConverterImpl {
 /// may be an odd address. Throws InvalidArgumentException if no sample can start at that bit of a byte.
 using Unpacker = void(std::uint8_t* out, const std::uint8_t* base, std::size_t count, std::uint64_t bitPos);
 
+/// The same for a kernel. With a `leftShift` from 1 to 15 each sample becomes a byte instead: the high byte of the word
+/// that it is when shifted left that far, which is what the kernel would make of it for an output of bytes.
+using LineUnpacker = void(std::uint8_t* out, const std::uint8_t* base, std::size_t count, std::uint64_t bitPos,
+                          int leftShift);
+
 Unpacker UnpackLine10p;
 Unpacker UnpackLine12p;
 Unpacker UnpackLine10Packed;
@@ -19,5 +24,6 @@ Unpacker UnpackLine12Packed;
 
 /// For a type whose packing is BitStream or Pairs.
 Unpacker* SelectUnpacker(const SPixelTypeInfo& info);
+LineUnpacker* SelectLineUnpacker(const SPixelTypeInfo& info);
 
 }  // namespace Kavrel::ConverterImpl

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <hwy/cache_control.h>
+
 #include "converter/kernels/targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "converter/kernels/unpack.cpp"
@@ -93,28 +95,69 @@ private:
     Words m_toUpperHalf;
 };
 
-template <class Decoder>
-HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, const Decoder decoder) {
-    const std::size_t bytesPerStep = kVectorWords * samples.bitsPerSample / 8;
+/// A word for each sample.
+struct SToWords {
+    static constexpr std::size_t kSamples = kVectorWords;
+    static constexpr std::size_t kBytesPerSample = 2;
+
+    template <class Decoder>
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t) const {
+        return hn::BitCast(kBytes, decoder.Decode(in));
+    }
+};
+
+/// A byte for each sample, from the words of two decodings.
+struct SToBytes {
+    static constexpr std::size_t kSamples = kVectorBytes;
+    static constexpr std::size_t kBytesPerSample = 1;
+    int leftShift;
+
+    template <class Decoder>
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t bytesPerDecoding) const {
+        return HighBytes(hn::ShiftLeftSame(decoder.Decode(in), leftShift),
+                         hn::ShiftLeftSame(decoder.Decode(in + bytesPerDecoding), leftShift));
+    }
+};
+
+constexpr std::size_t kPrefetchDistance = 1024;
+
+template <class Decoder, class Output>
+HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, const Decoder& decoder, Output output) {
+    const std::size_t bytesPerDecoding = kVectorWords * samples.bitsPerSample / 8;
+    const std::size_t bytesPerStep = Output::kSamples / kVectorWords * bytesPerDecoding;
+    // A decoding loads a whole vector, which is more than it uses. So the end of the line is read from a copy.
+    const std::size_t reach = bytesPerStep - bytesPerDecoding + kVectorBytes;
     const std::uint8_t* in = samples.first;
     std::size_t count = samples.count;
     std::size_t bytesLeft = count == 0 ? 0 : BitsToBytes(samples.startBit + count * samples.bitsPerSample);
 
-    // A step loads a whole vector, which is more than it uses. So the end of the line is read from a copy.
-    for (; bytesLeft >= kVectorBytes; bytesLeft -= bytesPerStep, count -= kVectorWords) {
-        StoreSamples(decoder.Decode(in), out);
+    for (; bytesLeft >= reach; bytesLeft -= bytesPerStep, count -= Output::kSamples) {
+        // The source is read once, and from memory. The processor would see that only late. As a number, because it may
+        // lie beyond the image: a prefetch never faults.
+        hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
+            reinterpret_cast<std::uintptr_t>(in) + kPrefetchDistance));
+        StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
         in += bytesPerStep;
         out += kVectorBytes;
     }
-    std::uint8_t rest[2 * kVectorBytes] = {};
+    std::uint8_t rest[4 * kVectorBytes] = {};
     std::copy_n(in, bytesLeft, rest);
-    for (in = rest; count >= kVectorWords; count -= kVectorWords) {
-        StoreSamples(decoder.Decode(in), out);
+    for (in = rest; count >= Output::kSamples; count -= Output::kSamples) {
+        StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
         in += bytesPerStep;
         out += kVectorBytes;
     }
-    StoreSamples(decoder.Decode(in), rest);
-    std::copy_n(rest, 2 * count, out);
+    StoreSamples(output.Step(decoder, in, bytesPerDecoding), rest);
+    std::copy_n(rest, Output::kBytesPerSample * count, out);
+}
+
+template <class Decoder>
+HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, const Decoder& decoder) {
+    if (samples.leftShift == 0) {
+        UnpackLine(out, samples, decoder, SToWords());
+    } else {
+        UnpackLine(out, samples, decoder, SToBytes{samples.leftShift});
+    }
 }
 
 }  // namespace

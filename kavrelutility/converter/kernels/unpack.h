@@ -1,4 +1,4 @@
-// The vector loops behind the unpackers. They write a little-endian word for each sample.
+// The vector loops behind the unpackers. They write a little-endian word for each sample, or a byte.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,8 @@ struct SPackedSamples {
     unsigned startBit;       ///< In the first byte.
     unsigned bitsPerSample;  ///< The distance from one sample to the next.
     std::size_t count;
+    /// If not 0, each sample becomes the high byte of the word that it is when shifted left this far.
+    int leftShift = 0;
 };
 
 /// Samples that follow each other bit for bit, lowest bit first.
