@@ -145,7 +145,8 @@ CSubsampledWriter<LinesPerChromaLine>::CSubsampledWriter(const SConversionPlan& 
     : m_plan(plan),
       m_planes(MakePlanes(plan, std::make_index_sequence<3>())),
       m_chroma(2 * LinesPerChromaLine, 2 * std::size_t{plan.destination.geometry.planes[1].width}),
-      m_average(SelectChromaAverageKernel()) {}
+      m_averageLines(SelectChromaAverageKernel(LinesPerChromaLine)),
+      m_averagePairs(SelectChromaAverageKernel(1)) {}
 
 template <std::size_t LinesPerChromaLine>
 std::uint8_t* CSubsampledWriter<LinesPerChromaLine>::GetChromaBuffer(std::size_t plane, std::size_t y) const {
@@ -171,7 +172,9 @@ void CSubsampledWriter<LinesPerChromaLine>::WriteLine() {
         }
         if (chromaIsDue) {
             const std::size_t samples = HalfRoundedUp(pixels);
-            m_average({.in = {GetChromaBuffer(plane, 0), line}, .out = {m_planes[plane].GetLine()}, .width = samples});
+            // A last line without a partner, or a line of 4:2:2, is averaged with itself.
+            LineKernel* const average = y % LinesPerChromaLine == 0 ? m_averagePairs : m_averageLines;
+            average({.in = {GetChromaBuffer(plane, 0), line}, .out = {m_planes[plane].GetLine()}, .width = samples});
             m_planes[plane].EndLine(samples);
         }
     }

@@ -78,7 +78,8 @@ private:
     const SConversionPlan& m_plan;
     std::array<CPlaneWriter, 3> m_planes;
     CLineBuffers m_chroma;
-    LineKernel* m_average;
+    LineKernel* m_averageLines;
+    LineKernel* m_averagePairs;
     std::size_t m_line = 0;
 };
 

@@ -13,6 +13,18 @@ HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
 namespace {
 
+/// The mean of a pair in one line is the processor's own.
+struct SChromaPairSource {
+    using Sample = std::uint8_t;
+    static constexpr SLineShape kShape{1, 2};
+
+    static HWY_INLINE SPixels<Sample, 1> Load(const SLineJob& job, std::size_t x) {
+        Bytes even, odd;
+        hn::LoadInterleaved2(kBytes, job.in[0] + 2 * x, even, odd);
+        return {{hn::AverageRound(even, odd)}};
+    }
+};
+
 struct SChromaAverageSource {
     using Sample = std::uint8_t;
     static constexpr SLineShape kShape{2, 2};
@@ -30,8 +42,9 @@ struct SChromaAverageSource {
 
 }  // namespace
 
-LineKernel* SelectChromaAverageKernel() {
-    return ConvertLine<SChromaAverageSource, SMonoSink<std::uint8_t>>;
+LineKernel* SelectChromaAverageKernel(unsigned lines) {
+    return lines == 1 ? ConvertLine<SChromaPairSource, SMonoSink<std::uint8_t>>
+                      : ConvertLine<SChromaAverageSource, SMonoSink<std::uint8_t>>;
 }
 
 }  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE
@@ -42,8 +55,8 @@ namespace Kavrel::ConverterImpl {
 
 HWY_EXPORT(SelectChromaAverageKernel);
 
-LineKernel* SelectChromaAverageKernel() {
-    return HWY_DYNAMIC_DISPATCH(SelectChromaAverageKernel)();
+LineKernel* SelectChromaAverageKernel(unsigned lines) {
+    return HWY_DYNAMIC_DISPATCH(SelectChromaAverageKernel)(lines);
 }
 
 }  // namespace Kavrel::ConverterImpl

@@ -38,7 +38,7 @@ LineKernel* SelectRgbKernel(ERgbSource source, ESink sink);
 /// The width must be even.
 LineKernel* SelectYuvKernel(EYuvSource source, ESink sink);
 
-/// Each byte of the result is the rounded mean of 2 x 2 bytes of two lines.
-LineKernel* SelectChromaAverageKernel();
+/// Each byte of the result is the rounded mean of 2 x 2 bytes of two lines, or of 2 bytes of one.
+LineKernel* SelectChromaAverageKernel(unsigned lines);
 
 }  // namespace Kavrel::ConverterImpl
