@@ -95,9 +95,81 @@ private:
     Words m_toUpperHalf;
 };
 
+/// Samples of 1, 2 or 4 bits to a byte each, as SPackedSamples::leftShift says. Like CSpreader, each block first gets
+/// the 32-bit groups in which its samples lie. Samples of 4 bits are then a choice between the halves of a byte, and
+/// the others are found by testing their bits.
+template <unsigned Bits>
+class CNarrowDecoder {
+public:
+    explicit CNarrowDecoder(const SPackedSamples& samples) {
+        // A block has 16 samples, which start in byte 2 x Bits x block.
+        const Bytes lane = hn::Iota(kBytes, 0);
+        const Bytes bit = Times<Bits>(lane & hn::Set(kBytes, 15)) + hn::Set(kBytes, samples.startBit);
+        const Bytes bitInByte = bit & hn::Set(kBytes, 7);
+        const Bytes firstByteOfBlock = Times<2 * Bits>(hn::ShiftRight<4>(lane));
+        m_bytes = hn::ShiftRight<3>(bit) + (firstByteOfBlock & hn::Set(kBytes, 3));
+        const Vector<std::uint32_t> group = hn::Iota(kGroups, 0);
+        m_groups =
+            hn::IndicesFromVec(kGroups, hn::ShiftRight<2>(hn::ShiftRight<2>(group) * hn::Set(kGroups, 2 * Bits)) +
+                                            (group & hn::Set(kGroups, 3)));
+
+        const auto shift = static_cast<unsigned>(samples.leftShift - 8);
+        if constexpr (Bits == 4) {
+            alignas(16) std::uint8_t values[16] = {};
+            for (unsigned i = 0; i < 16; ++i) {
+                values[i] = static_cast<std::uint8_t>(i << shift);
+            }
+            m_values[0] = hn::LoadDup128(kBytes, values);
+            m_masks[0] = hn::IfThenElseZero(bitInByte == hn::Set(kBytes, 4), hn::Set(kBytes, 0xFF));
+        } else {
+            alignas(16) static constexpr std::uint8_t kPowers[16] = {1, 2, 4, 8, 16, 32, 64, 128};
+            const Bytes powers = hn::LoadDup128(kBytes, kPowers);
+            for (unsigned i = 0; i < Bits; ++i) {
+                m_masks[i] = hn::TableLookupBytes(powers, bitInByte + hn::Set(kBytes, i));
+                m_values[i] = hn::Set(kBytes, static_cast<std::uint8_t>(1U << (shift + i)));
+            }
+        }
+    }
+
+    HWY_INLINE Bytes Decode(const std::uint8_t* from) const {
+        Bytes bytes = LoadSamples<std::uint8_t>(from);
+        if constexpr (kVectorBytes != 16) {
+            bytes = hn::BitCast(kBytes, hn::TableLookupLanes(hn::BitCast(kGroups, bytes), m_groups));
+        }
+        const Bytes spread = hn::TableLookupBytes(bytes, m_bytes);
+        if constexpr (Bits == 4) {
+            const Bytes low = hn::IfThenElse(hn::MaskFromVec(m_masks[0]), hn::ShiftRight<4>(spread), spread);
+            return hn::TableLookupBytes(m_values[0], low & hn::Set(kBytes, 15));
+        } else {
+            Bytes samples = hn::Zero(kBytes);
+            for (unsigned i = 0; i < Bits; ++i) {
+                samples = samples | hn::IfThenElseZero(hn::TestBit(spread, m_masks[i]), m_values[i]);
+            }
+            return samples;
+        }
+    }
+
+private:
+    static constexpr Tag<std::uint32_t> kGroups{};
+    static constexpr unsigned kTables = Bits == 4 ? 1 : Bits;
+
+    template <unsigned Factor>
+    static HWY_INLINE Bytes Times(Bytes bytes) {
+        return hn::ShiftLeft < Factor == 1 ? 0 : Factor == 2 ? 1 : Factor == 4 ? 2 : 3 > (bytes);
+    }
+
+    decltype(hn::IndicesFromVec(kGroups, Vector<std::uint32_t>())) m_groups;
+    Bytes m_bytes;
+    /// For each bit of a sample, where it lies in its byte and what it adds to the result. For 4 bits: the lanes of
+    /// upper halves, and the result for each value.
+    Bytes m_masks[kTables];
+    Bytes m_values[kTables];
+};
+
 /// A word for each sample.
 struct SToWords {
     static constexpr std::size_t kSamples = kVectorWords;
+    static constexpr std::size_t kDecodings = 1;
     static constexpr std::size_t kBytesPerSample = 2;
 
     template <class Decoder>
@@ -109,6 +181,7 @@ struct SToWords {
 /// A byte for each sample, from the words of two decodings.
 struct SToBytes {
     static constexpr std::size_t kSamples = kVectorBytes;
+    static constexpr std::size_t kDecodings = 2;
     static constexpr std::size_t kBytesPerSample = 1;
     int leftShift;
 
@@ -119,12 +192,24 @@ struct SToBytes {
     }
 };
 
+/// A byte for each sample, from one decoding.
+struct SNarrowed {
+    static constexpr std::size_t kSamples = kVectorBytes;
+    static constexpr std::size_t kDecodings = 1;
+    static constexpr std::size_t kBytesPerSample = 1;
+
+    template <class Decoder>
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t) const {
+        return decoder.Decode(in);
+    }
+};
+
 constexpr std::size_t kPrefetchDistance = 1024;
 
 template <class Decoder, class Output>
 HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, const Decoder& decoder, Output output) {
-    const std::size_t bytesPerDecoding = kVectorWords * samples.bitsPerSample / 8;
-    const std::size_t bytesPerStep = Output::kSamples / kVectorWords * bytesPerDecoding;
+    const std::size_t bytesPerDecoding = Output::kSamples / Output::kDecodings * samples.bitsPerSample / 8;
+    const std::size_t bytesPerStep = Output::kDecodings * bytesPerDecoding;
     // A decoding loads a whole vector, which is more than it uses. So the end of the line is read from a copy.
     const std::size_t reach = bytesPerStep - bytesPerDecoding + kVectorBytes;
     const std::uint8_t* in = samples.first;
@@ -140,15 +225,17 @@ HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, con
         in += bytesPerStep;
         out += kVectorBytes;
     }
+    // Fewer bytes than the reach are left, so the steps from the copy read no more than twice the reach.
     std::uint8_t rest[4 * kVectorBytes] = {};
     std::copy_n(in, bytesLeft, rest);
-    for (in = rest; count >= Output::kSamples; count -= Output::kSamples) {
+    for (in = rest; count >= Output::kSamples && in + reach <= std::end(rest); count -= Output::kSamples) {
         StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
         in += bytesPerStep;
         out += kVectorBytes;
     }
-    StoreSamples(output.Step(decoder, in, bytesPerDecoding), rest);
-    std::copy_n(rest, Output::kBytesPerSample * count, out);
+    std::uint8_t last[kVectorBytes];
+    StoreSamples(output.Step(decoder, in, bytesPerDecoding), last);
+    std::copy_n(last, Output::kBytesPerSample * count, out);
 }
 
 template <class Decoder>
@@ -163,7 +250,15 @@ HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, con
 }  // namespace
 
 void UnpackBitStream(std::uint8_t* out, const SPackedSamples& samples) {
-    UnpackLine(out, samples, CBitStreamDecoder(samples));
+    if (samples.leftShift == 0 || samples.bitsPerSample > 4) {
+        UnpackLine(out, samples, CBitStreamDecoder(samples));
+    } else if (samples.bitsPerSample == 1) {
+        UnpackLine(out, samples, CNarrowDecoder<1>(samples), SNarrowed());
+    } else if (samples.bitsPerSample == 2) {
+        UnpackLine(out, samples, CNarrowDecoder<2>(samples), SNarrowed());
+    } else {
+        UnpackLine(out, samples, CNarrowDecoder<4>(samples), SNarrowed());
+    }
 }
 
 void UnpackPairs(std::uint8_t* out, const SPackedSamples& samples, unsigned bitDepth) {
