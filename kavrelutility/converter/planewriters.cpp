@@ -172,7 +172,7 @@ void CSubsampledWriter<LinesPerChromaLine>::WriteLine() {
         }
         if (chromaIsDue) {
             const std::size_t samples = HalfRoundedUp(pixels);
-            // A last line without a partner, or a line of 4:2:2, is averaged with itself.
+            // A line of 4:2:2, or a last line of 4:2:0 without a partner, has only its pairs averaged.
             LineKernel* const average = y % LinesPerChromaLine == 0 ? m_averagePairs : m_averageLines;
             average({.in = {GetChromaBuffer(plane, 0), line}, .out = {m_planes[plane].GetLine()}, .width = samples});
             m_planes[plane].EndLine(samples);

@@ -3,6 +3,7 @@
 #include <kavrel/internal/pixeltypeprivate.h>
 
 #include <algorithm>
+#include <bit>
 
 #include <hwy/cache_control.h>
 
@@ -153,9 +154,9 @@ private:
     static constexpr Tag<std::uint32_t> kGroups{};
     static constexpr unsigned kTables = Bits == 4 ? 1 : Bits;
 
-    template <unsigned Factor>
+    template <unsigned PowerOfTwo>
     static HWY_INLINE Bytes Times(Bytes bytes) {
-        return hn::ShiftLeft < Factor == 1 ? 0 : Factor == 2 ? 1 : Factor == 4 ? 2 : 3 > (bytes);
+        return hn::ShiftLeft<std::countr_zero(PowerOfTwo)>(bytes);
     }
 
     decltype(hn::IndicesFromVec(kGroups, Vector<std::uint32_t>())) m_groups;
