@@ -83,33 +83,48 @@ CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
       m_bottomUp(plan.bottomUp),
       m_staging(plan.destination.geometry.size > StreamingThreshold()
                     ? std::make_unique<CLineBuffers>(1, m_stride + kCacheLine)
-                    : nullptr) {}
+                    : nullptr),
+      m_line(FindLine()) {}
 
-std::uint8_t* CPlaneWriter::GetLine() const {
-    std::uint8_t* line = GetDestinationLine();
+std::uint8_t* CPlaneWriter::FindLine() const {
+    if (m_lineIndex == m_lineCount) {
+        return nullptr;
+    }
+    std::uint8_t* destination = GetDestinationLine();
     if (!m_staging) {
-        return line;
+        return destination;
     }
     // At the same place in its cache line as the destination, so that the kernel's stores are aligned to both.
-    return (*m_staging)[0] + reinterpret_cast<std::uintptr_t>(line) % kCacheLine;
+    return (*m_staging)[0] + reinterpret_cast<std::uintptr_t>(destination) % kCacheLine;
 }
 
 void CPlaneWriter::EndLine(std::size_t pixelsWritten) {
+    if (m_staging) {
+        return EndStagedLine(pixelsWritten);
+    }
+    const std::size_t written = pixelsWritten * m_pixelBytes;
+    const std::size_t room = std::min(m_stride, static_cast<std::size_t>(m_end - m_line));
+    if (written < room) {
+        std::memset(m_line + written, 0, room - written);
+    }
+    ++m_lineIndex;
+    m_line = FindLine();
+}
+
+void CPlaneWriter::EndStagedLine(std::size_t pixelsWritten) {
     std::uint8_t* destination = GetDestinationLine();
-    std::uint8_t* line = GetLine();
     const std::size_t written = pixelsWritten * m_pixelBytes;
     const std::size_t room = std::min(m_stride, static_cast<std::size_t>(m_end - destination));
     if (written < room) {
-        std::memset(line + written, 0, room - written);
+        std::memset(m_line + written, 0, room - written);
     }
-    if (m_staging) {
-        StreamLine(destination, line, room);
-    }
-    ++m_line;
+    StreamLine(destination, m_line, room);
+    ++m_lineIndex;
+    m_line = FindLine();
 }
 
 void CPlaneWriter::FinishLines() {
-    while (m_line < m_lineCount) {
+    while (m_lineIndex < m_lineCount) {
         EndLine(0);
     }
 }

@@ -19,7 +19,7 @@ public:
 
     std::size_t GetPixelBytes() const { return m_pixelBytes; }
     /// Where the kernel writes the line.
-    std::uint8_t* GetLine() const;
+    std::uint8_t* GetLine() const { return m_line; }
     /// Zeroes the rest of the line and moves on.
     void EndLine(std::size_t pixelsWritten);
     /// Zeroes the lines that are left.
@@ -27,8 +27,10 @@ public:
 
 private:
     std::uint8_t* GetDestinationLine() const {
-        return m_begin + (m_bottomUp ? m_lineCount - 1 - m_line : m_line) * m_stride;
+        return m_begin + (m_bottomUp ? m_lineCount - 1 - m_lineIndex : m_lineIndex) * m_stride;
     }
+    std::uint8_t* FindLine() const;
+    void EndStagedLine(std::size_t pixelsWritten);
 
     std::uint8_t* m_begin;
     std::uint8_t* m_end;
@@ -36,8 +38,9 @@ private:
     std::size_t m_lineCount;
     std::size_t m_pixelBytes;
     bool m_bottomUp;
-    std::size_t m_line = 0;
+    std::size_t m_lineIndex = 0;
     std::unique_ptr<CLineBuffers> m_staging;
+    std::uint8_t* m_line;
 };
 
 /// An output whose planes, one or three, all have the full size. The kernel writes straight into them.
