@@ -116,11 +116,7 @@ public:
 
         const auto shift = static_cast<unsigned>(samples.leftShift - 8);
         if constexpr (Bits == 4) {
-            alignas(16) std::uint8_t values[16] = {};
-            for (unsigned i = 0; i < 16; ++i) {
-                values[i] = static_cast<std::uint8_t>(i << shift);
-            }
-            m_values[0] = hn::LoadDup128(kBytes, values);
+            m_values[0] = hn::ShiftLeftSame(lane & hn::Set(kBytes, 15), static_cast<int>(shift));
             m_masks[0] = hn::IfThenElseZero(bitInByte == hn::Set(kBytes, 4), hn::Set(kBytes, 0xFF));
         } else {
             alignas(16) static constexpr std::uint8_t kPowers[16] = {1, 2, 4, 8, 16, 32, 64, 128};
@@ -206,6 +202,7 @@ struct SNarrowed {
 };
 
 constexpr std::size_t kPrefetchDistance = 1024;
+constexpr std::size_t kMinBytesToPrefetch = 16;
 
 template <class Decoder, class Output>
 HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, const Decoder& decoder, Output output) {
@@ -217,17 +214,21 @@ HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, con
     std::size_t count = samples.count;
     std::size_t bytesLeft = count == 0 ? 0 : BitsToBytes(samples.startBit + count * samples.bitsPerSample);
 
+    // The source is read once, and from memory. The processor would see that only late, except where a step takes so
+    // few bytes that it finds them in the cache line of the steps before.
+    const bool prefetches = bytesPerStep >= kMinBytesToPrefetch;
     for (; bytesLeft >= reach; bytesLeft -= bytesPerStep, count -= Output::kSamples) {
-        // The source is read once, and from memory. The processor would see that only late. As a number, because it may
-        // lie beyond the image: a prefetch never faults.
-        hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
-            reinterpret_cast<std::uintptr_t>(in) + kPrefetchDistance));
+        if (prefetches) {
+            // As a number, because it may lie beyond the image: a prefetch never faults.
+            hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
+                reinterpret_cast<std::uintptr_t>(in) + kPrefetchDistance));
+        }
         StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
         in += bytesPerStep;
         out += kVectorBytes;
     }
     // Fewer bytes than the reach are left, so the steps from the copy read no more than twice the reach.
-    std::uint8_t rest[4 * kVectorBytes] = {};
+    std::uint8_t rest[2 * Output::kDecodings * kVectorBytes] = {};
     std::copy_n(in, bytesLeft, rest);
     for (in = rest; count >= Output::kSamples && in + reach <= std::end(rest); count -= Output::kSamples) {
         StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
