@@ -152,7 +152,9 @@ void CFullPlanesWriter<PlaneCount>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
-    FinishStreaming();
+    if (m_planes[0].Streams()) {
+        FinishStreaming();
+    }
 }
 
 template <std::size_t LinesPerChromaLine>
@@ -200,7 +202,9 @@ void CSubsampledWriter<LinesPerChromaLine>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
-    FinishStreaming();
+    if (m_planes[0].Streams()) {
+        FinishStreaming();
+    }
 }
 
 template class CFullPlanesWriter<1>;

@@ -24,6 +24,7 @@ public:
     void EndLine(std::size_t pixelsWritten);
     /// Zeroes the lines that are left.
     void FinishLines();
+    bool Streams() const { return m_staging != nullptr; }
 
 private:
     std::uint8_t* GetDestinationLine() const {
