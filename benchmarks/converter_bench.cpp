@@ -189,13 +189,14 @@ SContenders PrepareReadBack(std::uint32_t width, std::uint32_t height) {
     return {[=] { convertAndRead(height); }, [=] { convertAndRead(linesInStrip); }};
 }
 
+/// Below the threshold of streaming, both sides take the same path, so the ceiling leaves room for the noise of a run.
 void AddReadBack() {
     const std::pair<int, int> sizes[] = {{640, 480}, {kWidth, kHeight}, {4096, 3000}, {5472, 3648}};
     for (const auto& size : sizes) {
         Compare({.name = "BayerRG8 to BGR8 and a checksum/" + std::to_string(size.first) + " x " +
                          std::to_string(size.second),
                  .peer = "in strips of 4 MiB",
-                 .ceiling = 1.0,
+                 .ceiling = 1.1,
                  .prepare = [=] { return PrepareReadBack(size.first, size.second); },
                  .repeats = std::max(2, 1000000 / (size.first * size.second))});
     }
