@@ -105,7 +105,8 @@ public:
     explicit CNarrowDecoder(const SPackedSamples& samples) {
         // A block has 16 samples, which start in byte 2 x Bits x block.
         const Bytes lane = hn::Iota(kBytes, 0);
-        const Bytes bit = Times<Bits>(lane & hn::Set(kBytes, 15)) + hn::Set(kBytes, samples.startBit);
+        const Bytes bit =
+            Times<Bits>(lane & hn::Set(kBytes, 15)) + hn::Set(kBytes, static_cast<std::uint8_t>(samples.startBit));
         const Bytes bitInByte = bit & hn::Set(kBytes, 7);
         const Bytes firstByteOfBlock = Times<2 * Bits>(hn::ShiftRight<4>(lane));
         m_bytes = hn::ShiftRight<3>(bit) + (firstByteOfBlock & hn::Set(kBytes, 3));
@@ -122,7 +123,7 @@ public:
             alignas(16) static constexpr std::uint8_t kPowers[16] = {1, 2, 4, 8, 16, 32, 64, 128};
             const Bytes powers = hn::LoadDup128(kBytes, kPowers);
             for (unsigned i = 0; i < Bits; ++i) {
-                m_masks[i] = hn::TableLookupBytes(powers, bitInByte + hn::Set(kBytes, i));
+                m_masks[i] = hn::TableLookupBytes(powers, bitInByte + hn::Set(kBytes, static_cast<std::uint8_t>(i)));
                 m_values[i] = hn::Set(kBytes, static_cast<std::uint8_t>(1U << (shift + i)));
             }
         }
