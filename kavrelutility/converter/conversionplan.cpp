@@ -15,8 +15,8 @@ std::optional<ESink> FindSink(EPixelType outputType) {
         {RGB8_Planar, ESink::Planes8},
         {RGB16_Planar, ESink::Planes16},
         {YCbCr444_8_Planar, ESink::YCbCr},
-        {YCbCr422_8_Planar, ESink::YCbCr},
-        {YCbCr420_8_Planar, ESink::YCbCr},
+        {YCbCr422_8_Planar, ESink::YCbCrPairs},
+        {YCbCr420_8_Planar, ESink::YCbCrPairs},
     };
     for (const auto& [type, sink] : kOutputs) {
         if (type == outputType) {

@@ -52,7 +52,9 @@ struct SConversionPlan {
     /// One more pixel follows on each line, like the one before it.
     bool repeatLastPixel = false;
 
-    SLineJob MakeJob() const { return {.width = pixelsPerLine, .leftShift = leftShift}; }
+    SLineJob MakeJob() const {
+        return {.width = pixelsPerLine, .leftShift = leftShift, .repeatLastPixel = repeatLastPixel};
+    }
 };
 
 /// The sink that stores an output type. None for a type that is no output.

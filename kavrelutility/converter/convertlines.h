@@ -11,7 +11,7 @@ void ConvertLinesInto(const SConversionPlan& plan, Reader& reader, const Kernel&
     Writer writer(plan);
     for (std::uint32_t y = 0; y < plan.linesToProduce; ++y) {
         job.in = reader.ReadLine(y);
-        job.out = writer.GetLines();
+        writer.SetLines(job);
         kernel(job);
         writer.WriteLine();
     }

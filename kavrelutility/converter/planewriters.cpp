@@ -134,10 +134,8 @@ CFullPlanesWriter<PlaneCount>::CFullPlanesWriter(const SConversionPlan& plan)
     : m_plan(plan), m_planes(MakePlanes(plan, std::make_index_sequence<PlaneCount>())) {}
 
 template <std::size_t PlaneCount>
-SinkLines CFullPlanesWriter<PlaneCount>::GetLines() const {
-    SinkLines lines{};
-    std::transform(m_planes.begin(), m_planes.end(), lines.begin(), std::mem_fn(&CPlaneWriter::GetLine));
-    return lines;
+void CFullPlanesWriter<PlaneCount>::SetLines(SLineJob& job) const {
+    std::transform(m_planes.begin(), m_planes.end(), job.out.begin(), std::mem_fn(&CPlaneWriter::GetLine));
 }
 
 template <std::size_t PlaneCount>
@@ -161,40 +159,39 @@ template <std::size_t LinesPerChromaLine>
 CSubsampledWriter<LinesPerChromaLine>::CSubsampledWriter(const SConversionPlan& plan)
     : m_plan(plan),
       m_planes(MakePlanes(plan, std::make_index_sequence<3>())),
-      m_chroma(2 * LinesPerChromaLine, 2 * std::size_t{plan.destination.geometry.planes[1].width}),
-      m_averageLines(SelectChromaAverageKernel(LinesPerChromaLine)),
-      m_averagePairs(SelectChromaAverageKernel(1)) {}
+      m_pairs(HalfRoundedUp(std::size_t{plan.pixelsPerLine} + (plan.repeatLastPixel ? 1 : 0))),
+      m_sums(LinesPerChromaLine == 2 ? 2 : 0, 2 * m_pairs) {}
 
 template <std::size_t LinesPerChromaLine>
-std::uint8_t* CSubsampledWriter<LinesPerChromaLine>::GetChromaBuffer(std::size_t plane, std::size_t y) const {
-    return m_chroma[2 * (y % LinesPerChromaLine) + plane - 1];
+bool CSubsampledWriter<LinesPerChromaLine>::ChromaIsDue() const {
+    return (m_line + 1) % LinesPerChromaLine == 0 || m_line + 1 == m_plan.linesToProduce;
 }
 
 template <std::size_t LinesPerChromaLine>
-SinkLines CSubsampledWriter<LinesPerChromaLine>::GetLines() const {
-    return {m_planes[0].GetLine(), GetChromaBuffer(1, m_line), GetChromaBuffer(2, m_line)};
+void CSubsampledWriter<LinesPerChromaLine>::SetLines(SLineJob& job) const {
+    job.out[0] = m_planes[0].GetLine();
+    if (!ChromaIsDue()) {
+        job.chromaPairs = EChromaPairs::Sums;
+        job.out[1] = m_sums[0];
+        job.out[2] = m_sums[1];
+        return;
+    }
+    // A line of 4:2:2, or a last line of 4:2:0 without a partner, has only its own pairs.
+    const bool below = m_line % LinesPerChromaLine != 0;
+    job.chromaPairs = below ? EChromaPairs::MeansWithAbove : EChromaPairs::Means;
+    job.chromaAbove = {m_sums[0], m_sums[1]};
+    job.out[1] = m_planes[1].GetLine();
+    job.out[2] = m_planes[2].GetLine();
 }
 
 template <std::size_t LinesPerChromaLine>
 void CSubsampledWriter<LinesPerChromaLine>::WriteLine() {
     CompleteLine(m_plan, m_planes[0]);
-    const std::size_t y = m_line++;
-    const bool chromaIsDue = m_line % LinesPerChromaLine == 0 || m_line == m_plan.linesToProduce;
-
-    for (const std::size_t plane : {1, 2}) {
-        std::uint8_t* line = GetChromaBuffer(plane, y);
-        const std::size_t pixels = ExtendLine(m_plan, line, 1);
-        if (pixels % 2 != 0) {
-            RepeatLastPixel(line, pixels, 1);
-        }
-        if (chromaIsDue) {
-            const std::size_t samples = HalfRoundedUp(pixels);
-            // A line of 4:2:2, or a last line of 4:2:0 without a partner, has only its pairs averaged.
-            LineKernel* const average = y % LinesPerChromaLine == 0 ? m_averagePairs : m_averageLines;
-            average({.in = {GetChromaBuffer(plane, 0), line}, .out = {m_planes[plane].GetLine()}, .width = samples});
-            m_planes[plane].EndLine(samples);
-        }
+    if (ChromaIsDue()) {
+        m_planes[1].EndLine(m_pairs);
+        m_planes[2].EndLine(m_pairs);
     }
+    ++m_line;
 }
 
 template <std::size_t LinesPerChromaLine>

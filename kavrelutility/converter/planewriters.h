@@ -50,7 +50,8 @@ class CFullPlanesWriter {
 public:
     explicit CFullPlanesWriter(const SConversionPlan& plan);
 
-    SinkLines GetLines() const;
+    /// Gives the kernel the lines that it writes.
+    void SetLines(SLineJob& job) const;
     /// Completes the line that the kernel has written.
     void WriteLine();
     void FinishPlanes();
@@ -65,25 +66,27 @@ using CTriplePlaneWriter = CFullPlanesWriter<3>;
 using CRgbPlanarWriter = CTriplePlaneWriter;
 using CYCbCr444PlanarWriter = CTriplePlaneWriter;
 
-/// YCbCr with one chroma sample for two columns of `LinesPerChromaLine` lines. The kernel writes luma straight into its
-/// plane, and chroma of full width into buffers. A last column or line without a partner stands in for it.
+/// YCbCr with one chroma sample for two columns of `LinesPerChromaLine` lines. The kernel writes luma, and chroma for
+/// each pair of pixels. Of 4:2:0, the upper line of two stores its pairs' sums, and the lower one the means of all
+/// four.
 template <std::size_t LinesPerChromaLine>
 class CSubsampledWriter {
 public:
     explicit CSubsampledWriter(const SConversionPlan& plan);
 
-    SinkLines GetLines() const;
+    void SetLines(SLineJob& job) const;
     void WriteLine();
     void FinishPlanes();
 
 private:
-    std::uint8_t* GetChromaBuffer(std::size_t plane, std::size_t y) const;
+    /// Whether the kernel writes this line's chroma into the planes.
+    bool ChromaIsDue() const;
 
     const SConversionPlan& m_plan;
     std::array<CPlaneWriter, 3> m_planes;
-    CLineBuffers m_chroma;
-    LineKernel* m_averageLines;
-    LineKernel* m_averagePairs;
+    std::size_t m_pairs;
+    /// Of Cb and of Cr, a word for each pair.
+    CLineBuffers m_sums;
     std::size_t m_line = 0;
 };
 

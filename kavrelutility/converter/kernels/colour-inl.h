@@ -95,11 +95,22 @@ HWY_INLINE Bytes SettleTies(Bytes exactLuma, std::uint64_t tiedPairs, Bytes red,
     return LoadSamples<std::uint8_t>(luma);
 }
 
-template <std::size_t Channels>
-HWY_INLINE SPixels<std::uint8_t, 3> RgbToYCbCr(const SPixels<std::uint8_t, Channels>& pixels) {
+/// Luma, and chroma as a sink takes it.
+template <class Chroma>
+struct SLumaAndChroma {
+    Bytes luma;
+    Chroma cb, cr;
+};
+
+/// `combine(even, odd)` makes a sink's chroma from the words of the even and of the odd pixels, which are the pairs of
+/// subsampled chroma.
+template <std::size_t Channels, class Combine>
+HWY_INLINE auto RgbToYCbCr(const SPixels<std::uint8_t, Channels>& pixels, Combine combine) {
+    using Chroma = decltype(combine(Words(), Words()));
     if constexpr (Channels == 1) {
-        const Bytes neutral = hn::Set(kBytes, kNeutralChroma);
-        return {{pixels.channel[0], neutral, neutral}};
+        const Words neutral = Splat(kNeutralChroma);
+        const Chroma chroma = combine(neutral, neutral);
+        return SLumaAndChroma<Chroma>{pixels.channel[0], chroma, chroma};
     } else {
         const Bytes red = pixels.channel[0];
         const Bytes green = pixels.channel[1];
@@ -114,7 +125,18 @@ HWY_INLINE SPixels<std::uint8_t, 3> RgbToYCbCr(const SPixels<std::uint8_t, Chann
             hn::StoreMaskBits(kSignedWords, ties, reinterpret_cast<std::uint8_t*>(&tiedPairs));
             luma = SettleTies(luma, tiedPairs, red, green, blue);
         }
-        return {{luma, JoinBytes(even.cb, odd.cb), JoinBytes(even.cr, odd.cr)}};
+        return SLumaAndChroma<Chroma>{luma, combine(even.cb, odd.cb), combine(even.cr, odd.cr)};
+    }
+}
+
+template <std::size_t Channels>
+HWY_INLINE SPixels<std::uint8_t, 3> RgbToYCbCr(const SPixels<std::uint8_t, Channels>& pixels) {
+    if constexpr (Channels == 1) {
+        const Bytes neutral = hn::Set(kBytes, kNeutralChroma);
+        return {{pixels.channel[0], neutral, neutral}};
+    } else {
+        const auto ycc = RgbToYCbCr(pixels, [](Words even, Words odd) { return JoinBytes(even, odd); });
+        return {{ycc.luma, ycc.cb, ycc.cr}};
     }
 }
 

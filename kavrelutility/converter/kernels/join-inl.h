@@ -59,8 +59,24 @@ constexpr bool TakesZipped() {
     return false;
 }
 
+/// Whether the sink stores chroma for pairs of pixels.
+template <class Sink>
+constexpr bool kStoresPairs = requires {
+    Sink::template StoreLone<1>;
+};
+
+/// A lone step is the one that a sink of pairs gets where the last pixel pairs with itself.
+template <class Sink, bool Lone, class Pixels>
+HWY_INLINE void Store(const Pixels& pixels, const SLineJob& job, std::size_t x) {
+    if constexpr (Lone) {
+        Sink::StoreLone(pixels, job, x);
+    } else {
+        Sink::Store(pixels, job, x);
+    }
+}
+
 /// `factor` is two to the power of the job's left shift.
-template <class Source, class Sink>
+template <class Source, class Sink, bool Lone = false>
 HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
     constexpr bool kFromBytes = sizeof(typename Source::Sample) == 1;
     constexpr bool kToBytes = sizeof(typename Sink::Sample) == 1;
@@ -68,19 +84,20 @@ HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
 
     if constexpr (kFromBytes && kToBytes) {
         if constexpr (TakesZipped<Source, Sink>()) {
-            Sink::StoreZipped(Source::LoadZipped(job, x), job.out, x);
+            Sink::StoreZipped(Source::LoadZipped(job, x), job, x);
         } else {
-            Sink::Store(Source::Load(job, x), job.out, x);
+            Store<Sink, Lone>(Source::Load(job, x), job, x);
         }
     } else if constexpr (kFromBytes) {
         const auto pixels = Source::Load(job, x);
-        Sink::Store(Shift(Widen<0>(pixels), factor), job.out, x);
-        Sink::Store(Shift(Widen<1>(pixels), factor), job.out, middle);
+        Sink::Store(Shift(Widen<0>(pixels), factor), job, x);
+        Sink::Store(Shift(Widen<1>(pixels), factor), job, middle);
     } else if constexpr (kToBytes) {
-        Sink::Store(Narrow(Shift(Source::Load(job, x), factor), Shift(Source::Load(job, middle), factor)), job.out, x);
+        Store<Sink, Lone>(Narrow(Shift(Source::Load(job, x), factor), Shift(Source::Load(job, middle), factor)), job,
+                          x);
     } else {
-        Sink::Store(Shift(Source::Load(job, x), factor), job.out, x);
-        Sink::Store(Shift(Source::Load(job, middle), factor), job.out, middle);
+        Sink::Store(Shift(Source::Load(job, x), factor), job, x);
+        Sink::Store(Shift(Source::Load(job, middle), factor), job, middle);
     }
 }
 
@@ -112,8 +129,15 @@ HWY_INLINE void PrefetchWidePixels(const std::uint8_t* line, std::size_t x) {
 
 template <class Source, class Sink>
 void ConvertLine(const SLineJob& sharedJob) {
-    if (sharedJob.width < kStep) {
-        ConvertShortLine(ConvertLine<Source, Sink>, sharedJob, Source::kShape, Sink::kShape, kStep);
+    // Pairs of pixels start at even pixels, and so must the steps of a sink that stores pairs.
+    constexpr bool kPairs = kStoresPairs<Sink>;
+    const std::size_t width = kPairs ? sharedJob.width / 2 * 2 : sharedJob.width;
+    if (width < kStep) {
+        if constexpr (kPairs) {
+            ConvertShortLineOfPairs(ConvertLine<Source, Sink>, sharedJob, Source::kShape, kStep);
+        } else {
+            ConvertShortLine(ConvertLine<Source, Sink>, sharedJob, Source::kShape, Sink::kShape, kStep);
+        }
         return;
     }
     // A store of bytes could change anything that others can reach. A copy stays in registers.
@@ -122,11 +146,31 @@ void ConvertLine(const SLineJob& sharedJob) {
 
     // Steps may overlap, and then write some pixels twice: the second to reach alignment, and the last to end with the
     // line.
-    const std::size_t last = job.width - kStep;
+    const std::size_t last = width - kStep;
     std::size_t next = GetFirstAlignedPixel<Sink>(job.out[0]);
-    for (std::size_t x = 0; x < job.width; x = next, next += kStep) {
+    for (std::size_t x = 0; x < width; x = next, next += kStep) {
         PrefetchWidePixels<Source>(job.in[0], x);
         ConvertStep<Source, Sink>(job, HWY_MIN(x, last), factor);
+    }
+    if constexpr (kPairs) {
+        // A last pixel that pairs with itself is stored by a step that ends with it. Before the other steps, that would
+        // take the line out of order, which the processor's prefetching does not follow.
+        if (width != job.width || job.repeatLastPixel) {
+            ConvertStep<Source, Sink, true>(job, job.width - kStep, factor);
+        }
+    }
+}
+
+/// Chooses the sink of pairs for the line.
+template <class Source, bool FromRgb>
+void ConvertLineOfPairs(const SLineJob& job) {
+    switch (job.chromaPairs) {
+    case EChromaPairs::Means:
+        return ConvertLine<Source, SChromaPairsSink<FromRgb, EChromaPairs::Means>>(job);
+    case EChromaPairs::Sums:
+        return ConvertLine<Source, SChromaPairsSink<FromRgb, EChromaPairs::Sums>>(job);
+    case EChromaPairs::MeansWithAbove:
+        return ConvertLine<Source, SChromaPairsSink<FromRgb, EChromaPairs::MeansWithAbove>>(job);
     }
 }
 
@@ -145,6 +189,7 @@ LineKernel* SelectSink(ESink sink) {
     case ESink::Planes8:  return ConvertLine<Source, SPlanesSink<uint8_t>>;
     case ESink::Planes16: return ConvertLine<Source, SPlanesSink<uint16_t>>;
     case ESink::YCbCr:    return ConvertLine<Source, SYCbCrSink>;
+    case ESink::YCbCrPairs: return ConvertLineOfPairs<Source, true>;
         // clang-format on
     }
     return nullptr;

@@ -16,4 +16,8 @@ struct SLineShape {
 /// Converts a line that is shorter than a step, by running the kernel on a longer copy.
 void ConvertShortLine(LineKernel* kernel, const SLineJob& job, SLineShape source, SLineShape sink, std::size_t step);
 
+/// The same for a line of YCbCr whose chroma has a sample for each pair of pixels. The copy follows a step of zeros, so
+/// that the longer line ends as this one does, and its pairs still start at even pixels.
+void ConvertShortLineOfPairs(LineKernel* kernel, const SLineJob& job, SLineShape source, std::size_t step);
+
 }  // namespace Kavrel::ConverterImpl

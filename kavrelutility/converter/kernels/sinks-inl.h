@@ -11,6 +11,7 @@
 #include "converter/kernels/shortline.h"
 
 #include <array>
+#include <cstring>
 
 HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
@@ -23,8 +24,8 @@ struct SMonoSink {
     static constexpr SLineShape kShape{1, sizeof(Sample)};
 
     template <std::size_t Channels>
-    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
-        StoreSamples(RgbToGrey(pixels), out[0] + x * sizeof(Sample));
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
+        StoreSamples(RgbToGrey(pixels), job.out[0] + x * sizeof(Sample));
     }
 };
 
@@ -34,10 +35,10 @@ struct SInterleavedSink {
     static constexpr SLineShape kShape{1, 3 * sizeof(Sample)};
 
     template <std::size_t Channels>
-    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
         constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;
         StoreTriples<Sample>(pixels.Colour(kFirst), pixels.Colour(1), pixels.Colour(2 - kFirst),
-                             out[0] + x * kShape.pixelBytes);
+                             job.out[0] + x * kShape.pixelBytes);
     }
 };
 
@@ -81,9 +82,9 @@ struct SBgraSink {
     static constexpr bool kTakesZipped = Channels != 1 || kVectorBytes != 64;
 
     template <std::size_t Channels>
-    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
         const Bytes alpha = Channels == 4 ? pixels.channel[Channels - 1] : hn::Set(kBytes, 255);
-        std::uint8_t* to = out[0] + 4 * x;
+        std::uint8_t* to = job.out[0] + 4 * x;
         if constexpr (Channels == 1 && kVectorBytes == 64) {
             // This is nothing but stores, and those measure faster in half vectors.
             const auto first = HalfOf<0>(pixels.channel[0]);
@@ -97,13 +98,13 @@ struct SBgraSink {
 
     /// The same for pixels in zipped order.
     template <std::size_t Channels>
-    static HWY_INLINE void StoreZipped(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+    static HWY_INLINE void StoreZipped(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
         const Bytes alpha = Channels == 4 ? pixels.channel[Channels - 1] : hn::Set(kBytes, 255);
         const Bytes blueAndGreen[] = {hn::InterleaveLower(pixels.Colour(2), pixels.Colour(1)),
                                       hn::InterleaveUpper(kBytes, pixels.Colour(2), pixels.Colour(1))};
         const Bytes redAndAlpha[] = {hn::InterleaveLower(pixels.Colour(0), alpha),
                                      hn::InterleaveUpper(kBytes, pixels.Colour(0), alpha)};
-        std::uint8_t* to = out[0] + 4 * x;
+        std::uint8_t* to = job.out[0] + 4 * x;
         for (std::size_t half = 0; half < 2; ++half) {
             const Words first = hn::BitCast(kWords, blueAndGreen[half]);
             const Words second = hn::BitCast(kWords, redAndAlpha[half]);
@@ -119,18 +120,87 @@ struct SPlanesSink {
     static constexpr SLineShape kShape{3, sizeof(Sample)};
 
     template <std::size_t Channels>
-    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
         for (std::size_t i = 0; i < 3; ++i) {
-            StoreSamples(pixels.Colour(i), out[i] + x * sizeof(Sample));
+            StoreSamples(pixels.Colour(i), job.out[i] + x * sizeof(Sample));
         }
     }
 };
 
-/// Three lines of full width. Subsampling is the writer's job.
+/// Three lines of full width.
 struct SYCbCrSink : SPlanesSink<std::uint8_t> {
     template <std::size_t Channels>
-    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SinkLines& out, std::size_t x) {
-        SPlanesSink::Store(RgbToYCbCr(pixels), out, x);
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
+        SPlanesSink::Store(RgbToYCbCr(pixels), job, x);
+    }
+};
+
+/// Chroma for pairs of pixels from `pair` on, as words or as their low bytes, which must hold 0 to 255. Or only the
+/// last of them.
+template <class Sample, bool LastOnly>
+HWY_INLINE void StoreChromaSamples(Words samples, std::uint8_t* line, std::size_t pair) {
+    if constexpr (LastOnly) {
+        const auto last = static_cast<Sample>(hn::ExtractLane(samples, kVectorWords - 1));
+        std::memcpy(line + (pair + kVectorWords - 1) * sizeof(Sample), &last, sizeof(Sample));
+    } else if constexpr (sizeof(Sample) == 2) {
+        StoreSamples(samples, line + 2 * pair);
+    } else {
+        hn::StoreU(hn::DemoteTo(kHalfBytes, Signed(samples)), kHalfBytes, line + pair);
+    }
+}
+
+/// YCbCr whose chroma has a sample for each pair of pixels, stored as `Pairs` says. The even and the odd lanes of words
+/// hold the two pixels of each pair. From RGB, or else from YCbCr.
+template <bool FromRgb, EChromaPairs Pairs>
+struct SChromaPairsSink {
+    using Sample = std::uint8_t;
+    /// Of the luma line.
+    static constexpr SLineShape kShape{1, 1};
+
+    template <std::size_t Channels>
+    static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
+        StorePairs<false>(pixels, job, x, x / 2, [](Words even, Words odd) { return even + odd; });
+    }
+
+    /// For a step that ends with a last pixel which pairs with itself, after the other steps. Each odd pixel stands for
+    /// a pair of its own, one pair further on than the step's first one: the last, in the last lane, is then in its
+    /// place, and only its chroma is stored.
+    template <std::size_t Channels>
+    static HWY_INLINE void StoreLone(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
+        StorePairs<true>(pixels, job, x, x / 2 + 1, [](Words, Words odd) { return odd + odd; });
+    }
+
+private:
+    /// Luma from pixel `x` on, and chroma from `pair` on, whose sums `sum(even, odd)` gives.
+    template <bool LastOnly, std::size_t Channels, class Sum>
+    static HWY_INLINE void StorePairs(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x,
+                                      std::size_t pair, Sum sum) {
+        if constexpr (FromRgb) {
+            const auto ycc = RgbToYCbCr(pixels, sum);
+            StoreSamples(ycc.luma, job.out[0] + x);
+            StoreChroma<LastOnly>(job, pair, {ycc.cb, ycc.cr});
+        } else {
+            const Bytes cb = pixels.channel[1];
+            const Bytes cr = pixels.channel[2];
+            StoreSamples(pixels.channel[0], job.out[0] + x);
+            StoreChroma<LastOnly>(job, pair, {sum(EvenBytes(cb), OddBytes(cb)), sum(EvenBytes(cr), OddBytes(cr))});
+        }
+    }
+
+    /// `sums` holds the sums of the pairs of Cb and of Cr, from `pair` on.
+    template <bool LastOnly>
+    static HWY_INLINE void StoreChroma(const SLineJob& job, std::size_t pair, const std::array<Words, 2>& sums) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::uint8_t* to = job.out[i + 1];
+            if constexpr (Pairs == EChromaPairs::Sums) {
+                StoreChromaSamples<std::uint16_t, LastOnly>(sums[i], to, pair);
+            } else if constexpr (Pairs == EChromaPairs::Means) {
+                StoreChromaSamples<std::uint8_t, LastOnly>(hn::ShiftRight<1>(sums[i] + Splat(1)), to, pair);
+            } else {
+                const Words above = LoadSamples<std::uint16_t>(job.chromaAbove[i] + 2 * pair);
+                StoreChromaSamples<std::uint8_t, LastOnly>(hn::ShiftRight<2>(sums[i] + above + Splat(2)), to, pair);
+            }
+        }
     }
 };
 

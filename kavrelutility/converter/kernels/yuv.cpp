@@ -213,6 +213,7 @@ LineKernel* SelectYuvSink(ESink sink) {
     case ESink::Planes8:  return ConvertLine<SRgb8Source<Layout>,  SPlanesSink<uint8_t>>;
     case ESink::Planes16: return ConvertLine<SRgb16Source<Layout>, SPlanesSink<uint16_t>>;
     case ESink::YCbCr:    return ConvertLine<SYCbCrSource<Layout>, SPlanesSink<uint8_t>>;
+    case ESink::YCbCrPairs: return ConvertLineOfPairs<SYCbCrSource<Layout>, false>;
         // clang-format on
     }
     return nullptr;
