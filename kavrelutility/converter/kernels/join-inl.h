@@ -8,6 +8,7 @@
 #define KAVREL_KERNELS_JOIN_INL_H
 #endif
 
+#include <algorithm>
 #include <type_traits>
 
 #include "converter/kernels/sinks-inl.h"
@@ -59,6 +60,76 @@ constexpr bool TakesZipped() {
     return false;
 }
 
+/// Whether source and sink hold the same channels in pixels of the same bytes, only in another order.
+template <class Source, class Sink>
+constexpr bool MovesBytes() {
+    if constexpr (requires {
+                      Source::kChannelsOfBytes;
+                      Sink::kChannelsOfBytes;
+                  }) {
+        return sizeof(typename Source::Sample) == 1 && sizeof(typename Sink::Sample) == 1 &&
+               Source::kChannelsOfBytes.size() == Sink::kChannelsOfBytes.size();
+    }
+    return false;
+}
+
+/// Byte j of a step's output is byte j + kMoves[j] of its input.
+template <class Source, class Sink>
+constexpr auto MakeByteMoves() {
+    constexpr auto kFrom = Source::kChannelsOfBytes;
+    constexpr auto kTo = Sink::kChannelsOfBytes;
+    std::array<int, kTo.size()> moves{};
+    for (std::size_t to = 0; to < kTo.size(); ++to) {
+        for (std::size_t from = 0; from < kFrom.size(); ++from) {
+            if (kFrom[from] == kTo[to]) {
+                moves[to] = static_cast<int>(from) - static_cast<int>(to);
+            }
+        }
+    }
+    return moves;
+}
+
+/// All bytes of a step that move by `Move`, as a mask in bytes.
+template <class Source, class Sink, int Move>
+constexpr auto MakeMovingBytes() {
+    constexpr auto kMoves = MakeByteMoves<Source, Sink>();
+    std::array<std::uint8_t, kStep * kMoves.size()> moving{};
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+        moving[i] = kMoves[i % kMoves.size()] == Move ? 0xFF : 0;
+    }
+    return moving;
+}
+
+/// A byte shuffle in place of taking channels apart and putting them together again. Bytes move by at most two within
+/// their pixel, as red and blue do between RGB and BGR, and so stay within the step.
+template <class Source, class Sink>
+HWY_INLINE void MoveBytes(const SLineJob& job, std::size_t x) {
+    constexpr auto kMoves = MakeByteMoves<Source, Sink>();
+    constexpr std::size_t kVectors = kMoves.size();
+    static_assert(std::all_of(kMoves.begin(), kMoves.end(), [](int move) { return move >= -2 && move <= 2; }));
+    static constexpr auto kAhead = MakeMovingBytes<Source, Sink, 2>();
+    static constexpr auto kBehind = MakeMovingBytes<Source, Sink, -2>();
+
+    const std::uint8_t* from = job.in[0] + x * kVectors;
+    Bytes in[kVectors];
+    for (std::size_t i = 0; i < kVectors; ++i) {
+        in[i] = LoadSamples<std::uint8_t>(from + i * kVectorBytes);
+    }
+    for (std::size_t i = 0; i < kVectors; ++i) {
+        Bytes out = in[i];
+        if constexpr (std::any_of(kMoves.begin(), kMoves.end(), [](int move) { return move != 0; })) {
+            // The first and the last vector stand in for neighbours beyond the step, whose bytes are not taken.
+            const Bytes before = in[i == 0 ? 0 : i - 1];
+            const Bytes after = in[i + 1 == kVectors ? i : i + 1];
+            const Bytes ahead = hn::CombineShiftRightBytes<2>(kBytes, NextBlocks(in[i], after), in[i]);
+            const Bytes behind = hn::CombineShiftRightBytes<14>(kBytes, in[i], PreviousBlocks(before, in[i]));
+            out = hn::IfThenElse(hn::MaskFromVec(hn::LoadU(kBytes, kAhead.data() + i * kVectorBytes)), ahead, out);
+            out = hn::IfThenElse(hn::MaskFromVec(hn::LoadU(kBytes, kBehind.data() + i * kVectorBytes)), behind, out);
+        }
+        StoreSamples(out, job.out[0] + (x * kVectors + i * kVectorBytes));
+    }
+}
+
 /// Whether the sink stores chroma for pairs of pixels.
 template <class Sink>
 constexpr bool kStoresPairs = requires {
@@ -82,7 +153,9 @@ HWY_INLINE void ConvertStep(const SLineJob& job, std::size_t x, Words factor) {
     constexpr bool kToBytes = sizeof(typename Sink::Sample) == 1;
     const std::size_t middle = x + kVectorWords;
 
-    if constexpr (kFromBytes && kToBytes) {
+    if constexpr (MovesBytes<Source, Sink>()) {
+        MoveBytes<Source, Sink>(job, x);
+    } else if constexpr (kFromBytes && kToBytes) {
         if constexpr (TakesZipped<Source, Sink>()) {
             Sink::StoreZipped(Source::LoadZipped(job, x), job, x);
         } else {

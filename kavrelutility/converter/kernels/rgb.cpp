@@ -17,6 +17,7 @@ template <class SampleType, std::size_t Channels, EOrder Order>
 struct SInterleavedSource {
     using Sample = SampleType;
     static constexpr SLineShape kShape{1, Channels * sizeof(Sample)};
+    static constexpr auto kChannelsOfBytes = MakeChannelsOfBytes<Channels, Order>();
 
     static HWY_INLINE SPixels<Sample, Channels> Load(const SLineJob& job, std::size_t x) {
         constexpr std::size_t kFirst = Order == EOrder::Rgb ? 0 : 2;

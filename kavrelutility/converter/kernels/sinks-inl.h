@@ -18,6 +18,16 @@ namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
 
 enum class EOrder { Rgb, Bgr };
 
+/// The channel that each byte of an interleaved pixel of bytes holds: red, green and blue are 0, 1 and 2.
+template <std::size_t Channels, EOrder Order>
+constexpr std::array<std::uint8_t, Channels> MakeChannelsOfBytes() {
+    std::array<std::uint8_t, Channels> channels{};
+    for (std::size_t i = 0; i < Channels; ++i) {
+        channels[i] = static_cast<std::uint8_t>(Order == EOrder::Bgr && i < 3 ? 2 - i : i);
+    }
+    return channels;
+}
+
 template <class SampleType>
 struct SMonoSink {
     using Sample = SampleType;
@@ -33,6 +43,7 @@ template <class SampleType, EOrder Order>
 struct SInterleavedSink {
     using Sample = SampleType;
     static constexpr SLineShape kShape{1, 3 * sizeof(Sample)};
+    static constexpr auto kChannelsOfBytes = MakeChannelsOfBytes<3, Order>();
 
     template <std::size_t Channels>
     static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {

@@ -9,6 +9,7 @@
 
 #include <hwy/highway.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,46 @@ HWY_INLINE Bytes JoinBytes(Words even, Words odd) {
 /// The high byte of each word of two vectors, in order.
 HWY_INLINE Bytes HighBytes(Words first, Words second) {
     return hn::ConcatOdd(kBytes, hn::BitCast(kBytes, second), hn::BitCast(kBytes, first));
+}
+
+/// Rotates the 128-bit blocks of a vector by `Blocks` towards its start.
+template <std::size_t Blocks>
+HWY_INLINE Bytes RotateBlocks(Bytes bytes) {
+    constexpr Tag<std::uint64_t> kHalves;
+    constexpr std::size_t kCount = kVectorBytes / 16;
+    alignas(64) static constexpr auto kOrder = [] {
+        std::array<std::uint64_t, 2 * kCount> order{};
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = (i + 2 * Blocks) % order.size();
+        }
+        return order;
+    }();
+    return hn::BitCast(kBytes,
+                       hn::TableLookupLanes(hn::BitCast(kHalves, bytes), hn::SetTableIndices(kHalves, kOrder.data())));
+}
+
+/// Block b of the result is block b + 1 of `bytes`, and the last one is the first of `next`.
+HWY_INLINE Bytes NextBlocks(Bytes bytes, Bytes next) {
+    if constexpr (kVectorBytes == 16) {
+        return next;
+    } else if constexpr (kVectorBytes == 32) {
+        return hn::ConcatLowerUpper(kBytes, next, bytes);
+    } else {
+        return hn::IfThenElse(hn::FirstN(kBytes, kVectorBytes - 16), RotateBlocks<1>(bytes), RotateBlocks<1>(next));
+    }
+}
+
+/// Block b of the result is block b - 1 of `bytes`, and the first one is the last of `previous`.
+HWY_INLINE Bytes PreviousBlocks(Bytes previous, Bytes bytes) {
+    if constexpr (kVectorBytes == 16) {
+        return previous;
+    } else if constexpr (kVectorBytes == 32) {
+        return hn::ConcatLowerUpper(kBytes, bytes, previous);
+    } else {
+        constexpr std::size_t kCount = kVectorBytes / 16;
+        return hn::IfThenElse(hn::FirstN(kBytes, 16), RotateBlocks<kCount - 1>(previous),
+                              RotateBlocks<kCount - 1>(bytes));
+    }
 }
 
 /// A vector of pixels. One channel is grey; three are red, green and blue, or Y, Cb and Cr; a fourth is alpha.
