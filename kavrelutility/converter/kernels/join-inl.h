@@ -185,18 +185,28 @@ HWY_INLINE std::size_t GetFirstAlignedPixel(const std::uint8_t* line) {
     return kStep - pixelsBeyond % kStep / 2 * 2;
 }
 
-/// A step of such pixels loads many cache lines, and not in order. The processor does not see that coming.
-template <class Source>
-HWY_INLINE void PrefetchWidePixels(const std::uint8_t* line, std::size_t x) {
-    constexpr std::size_t kPixelBytes = Source::kShape.pixelBytes;
+/// Asks for the cache lines of a step of one line, some way ahead. As a number, because that may lie beyond the image:
+/// a prefetch never faults.
+template <std::size_t PixelBytes, int ForWriting>
+HWY_INLINE void Prefetch(const std::uint8_t* line, std::size_t x) {
     constexpr std::size_t kDistance = 2048;
     constexpr std::size_t kCacheLine = 64;
-    if constexpr (kPixelBytes >= 6) {
-        // As a number, because it may lie beyond the image. A prefetch never faults.
-        const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(line) + x * kPixelBytes + kDistance;
-        for (std::size_t offset = 0; offset < kStep * kPixelBytes; offset += kCacheLine) {
-            __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset));  // NOLINT(performance-no-int-to-ptr)
-        }
+    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(line) + x * PixelBytes + kDistance;
+    for (std::size_t offset = 0; offset < kStep * PixelBytes; offset += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset),
+                           ForWriting);  // NOLINT(performance-no-int-to-ptr)
+    }
+}
+
+/// A step of wide pixels loads many cache lines, and not in order. And the cache lines of a wide output are read before
+/// they are written, which the processor starts too late. It does not see either coming.
+template <class Source, class Sink>
+HWY_INLINE void PrefetchWidePixels(const SLineJob& job, std::size_t x) {
+    if constexpr (Source::kShape.pixelBytes >= 6) {
+        Prefetch<Source::kShape.pixelBytes, 0>(job.in[0], x);
+    }
+    if constexpr (Sink::kShape.pixelBytes >= 3) {
+        Prefetch<Sink::kShape.pixelBytes, 1>(job.out[0], x);
     }
 }
 
@@ -222,7 +232,7 @@ void ConvertLine(const SLineJob& sharedJob) {
     const std::size_t last = width - kStep;
     std::size_t next = GetFirstAlignedPixel<Sink>(job.out[0]);
     for (std::size_t x = 0; x < width; x = next, next += kStep) {
-        PrefetchWidePixels<Source>(job.in[0], x);
+        PrefetchWidePixels<Source, Sink>(job, x);
         ConvertStep<Source, Sink>(job, HWY_MIN(x, last), factor);
     }
     if constexpr (kPairs) {
