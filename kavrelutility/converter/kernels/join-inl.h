@@ -193,8 +193,8 @@ HWY_INLINE void Prefetch(const std::uint8_t* line, std::size_t x) {
     constexpr std::size_t kCacheLine = 64;
     const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(line) + x * PixelBytes + kDistance;
     for (std::size_t offset = 0; offset < kStep * PixelBytes; offset += kCacheLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset),
-                           ForWriting);  // NOLINT(performance-no-int-to-ptr)
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset), ForWriting);
     }
 }
 
