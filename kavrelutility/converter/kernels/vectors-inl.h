@@ -70,15 +70,35 @@ HWY_INLINE void StoreTriples(Vector<Lane> a, Vector<Lane> b, Vector<Lane> c, std
     }
 }
 
+/// A table of 16 bytes in every 128-bit block. Stored whole, it can be an operand in memory, where a table that is
+/// loaded into each block must first be built in a register.
+template <std::array<std::uint8_t, 16> Block>
+HWY_INLINE Bytes LoadInEveryBlock() {
+    alignas(64) static constexpr auto kTable = [] {
+        std::array<std::uint8_t, kVectorBytes> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = Block[i % Block.size()];
+        }
+        return table;
+    }();
+    return hn::Load(kBytes, kTable.data());
+}
+
 /// Every lane gets the low 16 bits of the value.
 HWY_INLINE Words Splat(unsigned value) {
     return hn::Set(kWords, static_cast<std::uint16_t>(value));
 }
 
+/// The same for a value that the compiler cannot see. Short of registers, it then keeps the vector on the stack, where
+/// it would build a known one again in every step.
+HWY_INLINE Words SplatOpaque(unsigned value) {
+    asm("" : "+r"(value));
+    return Splat(value);
+}
+
 /// Modulo 65536. GCC would turn a factor that it can see into a chain of shifts and additions, which is slower.
 HWY_INLINE Words Times(Words words, unsigned factor) {
-    asm("" : "+r"(factor));
-    return words * Splat(factor);
+    return words * SplatOpaque(factor);
 }
 
 HWY_INLINE SignedWords Signed(Words words) {

@@ -46,10 +46,10 @@ struct SPackedLayout {
     /// Each block takes a quarter of its pixels from each quarter of the two vectors, in eights. Within it, the bytes
     /// of each eight are then sorted into luma and chroma.
     static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytesZipped(const SLineJob& job, std::size_t x) {
-        alignas(16) static constexpr std::uint8_t kSorted[] = {
-            LumaByte,      LumaByte + 2,  LumaByte + 4,  LumaByte + 6, LumaByte + 8, LumaByte + 10,
-            LumaByte + 12, LumaByte + 14, 1 - LumaByte,  3 - LumaByte, 5 - LumaByte, 7 - LumaByte,
-            9 - LumaByte,  11 - LumaByte, 13 - LumaByte, 15 - LumaByte};
+        constexpr std::array<std::uint8_t, 16> kSorted = {LumaByte,     LumaByte + 2,  LumaByte + 4,  LumaByte + 6,
+                                                          LumaByte + 8, LumaByte + 10, LumaByte + 12, LumaByte + 14,
+                                                          1 - LumaByte, 3 - LumaByte,  5 - LumaByte,  7 - LumaByte,
+                                                          9 - LumaByte, 11 - LumaByte, 13 - LumaByte, 15 - LumaByte};
         constexpr Tag<std::uint64_t> kEights;
         Vector<std::uint64_t> sorted[2];
         for (std::size_t i = 0; i < 2; ++i) {
@@ -57,7 +57,7 @@ struct SPackedLayout {
             if constexpr (kVectorBytes != 16) {
                 bytes = PermuteGroups<MakeHalvesInterleaved>(bytes);
             }
-            sorted[i] = hn::BitCast(kEights, hn::TableLookupBytes(bytes, hn::LoadDup128(kBytes, kSorted)));
+            sorted[i] = hn::BitCast(kEights, hn::TableLookupBytes(bytes, LoadInEveryBlock<kSorted>()));
         }
         return {hn::BitCast(kBytes, hn::InterleaveLower(sorted[0], sorted[1])),
                 hn::BitCast(kBytes, hn::InterleaveUpper(kEights, sorted[0], sorted[1]))};
@@ -99,7 +99,7 @@ constexpr double kCbToBlue = 1.772;
 HWY_INLINE Words ChromaTerm(Words centred, double coefficient) {
     const auto whole = static_cast<int>(std::floor(coefficient * 256));
     const auto fraction = static_cast<unsigned>(std::round((coefficient * 256 - whole) * 32768));
-    return Times(centred, whole) + Unsigned(hn::MulFixedPoint15(Signed(centred), Signed(Splat(fraction))));
+    return Times(centred, whole) + Unsigned(hn::MulFixedPoint15(Signed(centred), Signed(SplatOpaque(fraction))));
 }
 
 /// What chroma adds to one colour, with a half for rounding. That takes 17 bits, so it is kept in two parts.
@@ -113,24 +113,27 @@ struct SColourOffsets {
     SOffset colour[3];
 };
 
-/// `wholes` and `rest` / 256, where the rest fits in a signed word.
-HWY_INLINE SOffset MakeOffset(Words wholes, Words rest) {
-    const Words rounded = rest + Splat(128);
+/// `wholes` and `rest` / 256, where the rest fits in a signed word. `half` holds 128 in every lane.
+HWY_INLINE SOffset MakeOffset(Words wholes, Words rest, Words half) {
+    const Words rounded = rest + half;
     return {Signed(wholes) + hn::ShiftRight<8>(Signed(rounded)), rounded};
 }
 
 HWY_INLINE SColourOffsets ComputeOffsets(Words cbSamples, Words crSamples) {
-    const Words cb = cbSamples - Splat(kNeutralChroma);
-    const Words cr = crSamples - Splat(kNeutralChroma);
-    return {{MakeOffset(cr, ChromaTerm(cr, kCrToRed - 1)),
-             MakeOffset(hn::Zero(kWords) - cr, ChromaTerm(cr, 1 - kCrToGreen) + ChromaTerm(cb, -kCbToGreen)),
-             MakeOffset(cb, ChromaTerm(cb, kCbToBlue - 1))}};
+    // Neutral chroma and the half for rounding are the same. Hidden, they share a register, which the step is short of.
+    static_assert(kNeutralChroma == 128);
+    const Words half = SplatOpaque(128);
+    const Words cb = cbSamples - half;
+    const Words cr = crSamples - half;
+    return {{MakeOffset(cr, ChromaTerm(cr, kCrToRed - 1), half),
+             MakeOffset(hn::Zero(kWords) - cr, ChromaTerm(cr, 1 - kCrToGreen) + ChromaTerm(cb, -kCbToGreen), half),
+             MakeOffset(cb, ChromaTerm(cb, kCbToBlue - 1), half)}};
 }
 
 /// The low byte of each word, twice.
 HWY_INLINE Bytes ForBothPixels(Words ofPair) {
-    alignas(16) static constexpr std::uint8_t kLowBytes[] = {0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14};
-    return hn::TableLookupBytes(ofPair, hn::LoadDup128(kBytes, kLowBytes));
+    constexpr std::array<std::uint8_t, 16> kLowBytes = {0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14};
+    return hn::TableLookupBytes(ofPair, LoadInEveryBlock<kLowBytes>());
 }
 
 template <class Layout, class SampleType>
