@@ -14,8 +14,6 @@
 namespace Kavrel::ConverterImpl {
 namespace {
 
-constexpr std::size_t kCacheLine = 64;
-
 /// The largest cache that the system reports for the first processor, or 0 if it reports none. It allocates nothing,
 /// so that it cannot change what the first conversion of a process allocates.
 std::size_t FindLargestCache() {

@@ -185,16 +185,12 @@ HWY_INLINE std::size_t GetFirstAlignedPixel(const std::uint8_t* line) {
     return kStep - pixelsBeyond % kStep / 2 * 2;
 }
 
-/// Asks for the cache lines of a step of one line, some way ahead. As a number, because that may lie beyond the image:
-/// a prefetch never faults.
-template <std::size_t PixelBytes, int ForWriting>
+/// Asks for the cache lines of a step of one line, some way ahead.
+template <std::size_t PixelBytes, bool ForWriting>
 HWY_INLINE void Prefetch(const std::uint8_t* line, std::size_t x) {
     constexpr std::size_t kDistance = 2048;
-    constexpr std::size_t kCacheLine = 64;
-    const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(line) + x * PixelBytes + kDistance;
     for (std::size_t offset = 0; offset < kStep * PixelBytes; offset += kCacheLine) {
-        // NOLINTNEXTLINE(performance-no-int-to-ptr)
-        __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset), ForWriting);
+        PrefetchAhead<ForWriting>(line + x * PixelBytes, kDistance + offset);
     }
 }
 
@@ -203,10 +199,10 @@ HWY_INLINE void Prefetch(const std::uint8_t* line, std::size_t x) {
 template <class Source, class Sink>
 HWY_INLINE void PrefetchWidePixels(const SLineJob& job, std::size_t x) {
     if constexpr (Source::kShape.pixelBytes >= 6) {
-        Prefetch<Source::kShape.pixelBytes, 0>(job.in[0], x);
+        Prefetch<Source::kShape.pixelBytes, false>(job.in[0], x);
     }
     if constexpr (Sink::kShape.pixelBytes >= 3) {
-        Prefetch<Sink::kShape.pixelBytes, 1>(job.out[0], x);
+        Prefetch<Sink::kShape.pixelBytes, true>(job.out[0], x);
     }
 }
 

@@ -8,6 +8,9 @@
 
 namespace Kavrel::ConverterImpl {
 
+/// The unit in which memory moves between the caches, and which streaming stores write whole.
+constexpr std::size_t kCacheLine = 64;
+
 using SourceLines = std::array<const std::uint8_t*, 3>;
 using SinkLines = std::array<std::uint8_t*, 3>;
 

@@ -8,13 +8,13 @@
 #include <hwy/cache_control.h>
 #include <hwy/foreach_target.h>
 
+#include "converter/kernels/linekernel.h"
 #include "converter/kernels/vectors-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
 
 void StreamLine(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
-    constexpr std::size_t kCacheLine = 64;
     const std::size_t head = HWY_MIN(bytes, (0 - reinterpret_cast<std::uintptr_t>(to)) % kCacheLine);
     const std::size_t tail = (bytes - head) % kCacheLine;
     std::memcpy(to, from, head);

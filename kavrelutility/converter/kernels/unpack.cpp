@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <bit>
 
-#include <hwy/cache_control.h>
-
 #include "converter/kernels/targets.h"
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "converter/kernels/unpack.cpp"
@@ -220,9 +218,7 @@ HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, con
     const bool prefetches = bytesPerStep >= kMinBytesToPrefetch;
     for (; bytesLeft >= reach; bytesLeft -= bytesPerStep, count -= Output::kSamples) {
         if (prefetches) {
-            // As a number, because it may lie beyond the image: a prefetch never faults.
-            hwy::Prefetch(reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
-                reinterpret_cast<std::uintptr_t>(in) + kPrefetchDistance));
+            PrefetchAhead(in, kPrefetchDistance);
         }
         StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
         in += bytesPerStep;

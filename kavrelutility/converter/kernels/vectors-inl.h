@@ -84,6 +84,14 @@ HWY_INLINE Bytes LoadInEveryBlock() {
     return hn::Load(kBytes, kTable.data());
 }
 
+/// Asks for the cache line `distance` bytes after `at`, for reading or for writing. As a number, because that may lie
+/// beyond the image: a prefetch never faults.
+template <bool ForWriting = false>
+HWY_INLINE void PrefetchAhead(const std::uint8_t* at, std::size_t distance) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + distance), ForWriting);
+}
+
 /// Every lane gets the low 16 bits of the value.
 HWY_INLINE Words Splat(unsigned value) {
     return hn::Set(kWords, static_cast<std::uint16_t>(value));
