@@ -62,6 +62,9 @@ constexpr InvalidArgumentError kAoiOutsideImage{
     "kavrelimageimpl", 488, "Cannot create AOI. The AOI exceeds the boundaries of the source image."};
 constexpr InvalidArgumentError kAoiStartNotByteAligned{"kavrelimageimpl", 495,
                                                        "Cannot create AOI. The x-coordinate must be byte aligned."};
+constexpr RuntimeError kAoiLinesOffByte{
+    "kavrelimageimpl", 501,
+    "Cannot create AOI. The lines of the AOI would not start on a byte, for they end inside one without padding."};
 
 constexpr AccessError kBitmapWithPadding{"kavrelbitmapimage", 140,
                                          "Reset with padding is not supported by CKavrelBitmapImage. Check "

@@ -181,7 +181,7 @@ void CKavrelImageImpl::NarrowToAoi(std::uint32_t x, std::uint32_t y, std::uint32
     const SImageFormat area{type, width, height, ComputePaddingX(stride, type, width), format.orientation};
     // Without padding, lines that end inside a byte would be read as one gapless stream of bits.
     if (height > 1 && area.Geometry().gapless) {
-        Throw(CoreError::kAoiLinesNotByteAligned);
+        Throw(CoreError::kAoiLinesOffByte);
     }
 
     const bool partner =

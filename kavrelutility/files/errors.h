@@ -26,6 +26,7 @@ constexpr InvalidArgumentError kEmptyBlock{"imagepersistance", 348, "Buffer size
 constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353, "Loading image from memory failed."};
 
 constexpr char kLineNotWrittenText[] = "Failed to write scanline %d";
+constexpr char kNullTargetText[] = "NULL pointer passed: the image to load into gives no buffer after its reset.";
 
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
@@ -42,6 +43,7 @@ constexpr RuntimeError kTiffLacksPhotometric{"tifffile", 235,
                                              "Cannot get property photo metric from tiff image file: %s"};
 constexpr RuntimeError kTiffTypeNotSupported{"tifffile", 264,
                                              "The type of the loaded tiff image is not supported. Tiff image file: %s"};
+constexpr InvalidArgumentError kTiffNullTarget{"tifffile", 275, kNullTargetText};
 constexpr RuntimeError kTiffLineNotRead{"tifffile", 284, "Failed to read scanline %d"};
 
 constexpr char kNotSavedText[] = "Failed to save image to disk.";
@@ -59,5 +61,6 @@ constexpr RuntimeError kNotSavedWithQuality{"gdiplusimagefile", 592, kNotSavedTe
 constexpr RuntimeError kNotSaved{"gdiplusimagefile", 607, kNotSavedText};
 constexpr RuntimeError kDepthNotSupported{"gdiplusimagefile", 714,
                                           "The type of the loaded image '%S' is not supported."};
+constexpr InvalidArgumentError kGdiPlusNullTarget{"gdiplusimagefile", 718, kNullTargetText};
 
 }  // namespace Kavrel::FileError

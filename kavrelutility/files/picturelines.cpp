@@ -21,10 +21,14 @@ Win::SPixelLines GetPictureLines(const SImageView& image) {
             static_cast<Win::WORD>(BitPerPixel(format.pixelType))};
 }
 
-CLoadTarget::CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint32_t width, std::uint32_t height) {
+CLoadTarget::CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+                         const GenICam::InvalidArgumentError& nullBuffer) {
     image.Reset(pixelType, width, height, ImageOrientation_TopDown);
     m_format = SImageFormat::Of(image);
     m_buffer = static_cast<std::uint8_t*>(image.GetBuffer());
+    if (m_buffer == nullptr) {
+        Throw(nullBuffer);
+    }
     image.GetStride(m_stride);
 }
 

@@ -116,6 +116,45 @@ TEST(CallerImage, WithoutMemoryIsRefusedEverywhere) {
     EXPECT_EQ(avi.GetCountOfAddedImages(), 0U);
 }
 
+TEST(CallerImage, WithoutMemoryIsNotFilled) {
+    const CTempFolder folder;
+    const Bytes pixels = CountingBytes(64 * 48);
+    CKavrelImage picture;
+    picture.CopyImage(pixels.data(), pixels.size(), Mono8, 64, 48, 0);
+    const std::pair<EImageFileFormat, const char*> files[] = {
+        {ImageFileFormat_Tiff, "f.tiff"},
+        {ImageFileFormat_Bmp, "f.bmp"},
+        {ImageFileFormat_Png, "f.png"},
+        {ImageFileFormat_Jpeg, "f.jpg"},
+    };
+    for (const auto& [format, name] : files) {
+        picture.Save(format, folder / name);
+    }
+    const Bytes png = ReadFile(folder / "f.png");
+    CImageFormatConverter converter;
+
+    const struct {
+        const char* entry;
+        std::function<void(CHollowBaseImage&)> fill;
+        const char* source;
+        unsigned line;
+    } cases[] = {
+        {"TIFF", [&](CHollowBaseImage& hollow) { hollow.Load(folder / "f.tiff"); }, "tifffile", 275},
+        {"BMP", [&](CHollowBaseImage& hollow) { hollow.Load(folder / "f.bmp"); }, "gdiplusimagefile", 718},
+        {"PNG", [&](CHollowBaseImage& hollow) { hollow.Load(folder / "f.png"); }, "gdiplusimagefile", 718},
+        {"JPEG", [&](CHollowBaseImage& hollow) { hollow.Load(folder / "f.jpg"); }, "gdiplusimagefile", 718},
+        {"memory", [&](CHollowBaseImage& hollow) { CImagePersistence::LoadFromMemory(png.data(), png.size(), hollow); },
+         "gdiplusimagefile", 718},
+        {"convert", [&](CHollowBaseImage& hollow) { converter.Convert(hollow, picture); }, "pixelformatconverter", 46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        CHollowBaseImage hollow(Mono8);
+        EXPECT_THAT([&] { c.fill(hollow); },
+                    Raises<InvalidArgumentException>(c.source, c.line, testing::HasSubstr("NULL pointer passed")));
+    }
+}
+
 TEST(CallerImage, WithoutMemoryHasNoPixelToRead) {
     const CHollowBaseImage hollow(Mono8);
     EXPECT_THAT([&] { hollow.GetPixelData(0, 0); }, Raises<RuntimeException>("kavrelimagebase", 415));

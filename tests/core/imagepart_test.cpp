@@ -68,7 +68,8 @@ TEST_F(ImagePart, AreasAreRefusedWithTheirOwnError) {
     EXPECT_THAT([&] { Make(YUV411_8_UYYVYY, 8, 2).GetAoi(2, 0, 2, 2); }, invalid(465));
     EXPECT_THAT([&] { Make(BayerRG8, 8, 4).GetAoi(0, 1, 2, 2); }, invalid(471));
     EXPECT_THAT([&] { Make(Mono12p, 3, 2).GetAoi(0, 0, 2, 2); }, impossible(478));
-    EXPECT_THAT([&] { Make(Mono1LsbPacked, 8, 2).GetAoi(0, 0, 7, 2); }, impossible(478));
+    EXPECT_THAT([&] { Make(Mono1LsbPacked, 8, 2).GetAoi(0, 0, 7, 2); },
+                Raises<RuntimeException>("kavrelimageimpl", 501, testing::HasSubstr("would not start on a byte")));
     EXPECT_THAT([&] { Make(Mono8, 8, 4).GetAoi(2, 0, UINT32_MAX, 4); }, invalid(488));
     EXPECT_THAT([&] { Make(Mono8, 8, 4).GetAoi(0, 4, 8, 0); }, invalid(488));
     EXPECT_THAT([&] { Make(Mono12p, 8, 2).GetAoi(1, 0, 2, 2); }, invalid(495));
