@@ -27,6 +27,14 @@ constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353, "Loading image f
 
 constexpr char kLineNotWrittenText[] = "Failed to write scanline %d";
 constexpr char kNullTargetText[] = "NULL pointer passed: the image to load into gives no buffer after its reset.";
+constexpr char kOtherTargetText[] =
+    "The image to load into kept another type or size after its reset, or gives too little memory for them.";
+
+/// What a reader throws when a caller's image, reset for a picture, cannot hold it.
+struct SLoadTargetErrors {
+    InvalidArgumentError nullBuffer;
+    InvalidArgumentError otherFormat;
+};
 
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
@@ -43,7 +51,7 @@ constexpr RuntimeError kTiffLacksPhotometric{"tifffile", 235,
                                              "Cannot get property photo metric from tiff image file: %s"};
 constexpr RuntimeError kTiffTypeNotSupported{"tifffile", 264,
                                              "The type of the loaded tiff image is not supported. Tiff image file: %s"};
-constexpr InvalidArgumentError kTiffNullTarget{"tifffile", 275, kNullTargetText};
+constexpr SLoadTargetErrors kTiffTarget{{"tifffile", 275, kNullTargetText}, {"tifffile", 277, kOtherTargetText}};
 constexpr RuntimeError kTiffLineNotRead{"tifffile", 284, "Failed to read scanline %d"};
 
 constexpr char kNotSavedText[] = "Failed to save image to disk.";
@@ -61,6 +69,7 @@ constexpr RuntimeError kNotSavedWithQuality{"gdiplusimagefile", 592, kNotSavedTe
 constexpr RuntimeError kNotSaved{"gdiplusimagefile", 607, kNotSavedText};
 constexpr RuntimeError kDepthNotSupported{"gdiplusimagefile", 714,
                                           "The type of the loaded image '%S' is not supported."};
-constexpr InvalidArgumentError kGdiPlusNullTarget{"gdiplusimagefile", 718, kNullTargetText};
+constexpr SLoadTargetErrors kGdiPlusTarget{{"gdiplusimagefile", 718, kNullTargetText},
+                                           {"gdiplusimagefile", 720, kOtherTargetText}};
 
 }  // namespace Kavrel::FileError

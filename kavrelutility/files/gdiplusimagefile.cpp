@@ -107,7 +107,7 @@ bool LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockS
     if (pixelType == PixelType_Undefined) {
         Throw(FileError::kDepthNotSupported, name != nullptr ? ToNativeName(name) : "");
     }
-    CLoadTarget(image, pixelType, picture.width, picture.height, FileError::kGdiPlusNullTarget).Fill(picture);
+    CLoadTarget(image, pixelType, picture.width, picture.height, FileError::kGdiPlusTarget).Fill(picture);
     return true;
 }
 

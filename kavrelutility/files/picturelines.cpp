@@ -22,14 +22,21 @@ Win::SPixelLines GetPictureLines(const SImageView& image) {
 }
 
 CLoadTarget::CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint32_t width, std::uint32_t height,
-                         const GenICam::InvalidArgumentError& nullBuffer) {
+                         const FileError::SLoadTargetErrors& errors) {
     image.Reset(pixelType, width, height, ImageOrientation_TopDown);
     m_format = SImageFormat::Of(image);
     m_buffer = static_cast<std::uint8_t*>(image.GetBuffer());
     if (m_buffer == nullptr) {
-        Throw(nullBuffer);
+        Throw(errors.nullBuffer);
     }
-    image.GetStride(m_stride);
+    // The lines are written as the picture has them, so a caller's image that kept another format would be overrun.
+    const SBufferGeometry geometry = m_format.Geometry();
+    const bool holdsPicture = m_format.pixelType == pixelType && m_format.width == width && m_format.height == height &&
+                              image.GetImageSize() >= geometry.size;
+    if (!holdsPicture) {
+        Throw(errors.otherFormat);
+    }
+    m_stride = geometry.planes[0].stride;
 }
 
 void CLoadTarget::Fill(const Win::SPixelLines& picture) const {

@@ -4,6 +4,7 @@
 #include <kavrel/win/pixellines.h>
 
 #include "core/imageview.h"
+#include "files/errors.h"
 
 namespace Kavrel {
 
@@ -16,9 +17,9 @@ Win::SPixelLines GetPictureLines(const SImageView& image);
 /// An image that has been reset for a file's picture, with the padding and the line order that it chose.
 class CLoadTarget {
 public:
-    /// A caller's image may give no memory after its reset, which throws `nullBuffer`.
+    /// A caller's image may give no memory after its reset, or keep another format: either throws one of `errors`.
     CLoadTarget(IReusableImage& image, EPixelType pixelType, std::uint32_t width, std::uint32_t height,
-                const GenICam::InvalidArgumentError& nullBuffer);
+                const FileError::SLoadTargetErrors& errors);
 
     std::uint8_t* Line(std::uint32_t y) const { return m_buffer + m_format.MemoryLine(y) * m_stride; }
     /// Copies a picture of the image's size and depth, and zeroes the padding.

@@ -161,7 +161,7 @@ bool LoadTiff(const char* name, IReusableImage& image) {
     }
     const SImageFormat format = ReadFormat(tiff.Get(), name);
     ProveHugeSize(tiff, format);
-    const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffNullTarget);
+    const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffTarget);
     ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });
     return true;
 }
