@@ -70,5 +70,21 @@ TEST(Peer, AddsEveryTermOfAnAddressAsTheOtherEngineDoes) {
             3);
 }
 
+TEST(Peer, DropsTheFractionOfAnIntegerFormulaAsTheOtherEngineDoes) {
+    // Each converter scales a value that the map holds.
+    const std::pair<std::string, const char*> cases[] = {
+        {"100", "0.1 * TO"}, {"10", "0.15 * TO"}, {"10", "-0.15 * TO"}, {"1", "2.5 * TO"}, {"3", "0.7 * TO"},
+    };
+    std::string nodes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = std::to_string(i);
+        nodes +=
+            Node("Integer", "Raw" + name, Tag("Value", cases[i].first) + Tag("Min", "-1000") + Tag("Max", "1000")) +
+            Node("IntConverter", "Scaled" + name,
+                 Tag("pValue", "Raw" + name) + Tag("FormulaFrom", cases[i].second) + Tag("FormulaTo", "FROM / 0.1"));
+    }
+    Compare(nodes, 2 * std::size(cases));
+}
+
 }  // namespace
 }  // namespace Kavrel::Test
