@@ -105,12 +105,11 @@ SFormulaNames CElement::GetFormulaNames(std::string parameter) {
     for (const pugi::xml_node constant : TakeAll("Constant")) {
         const std::string name = claim(constant);
         const char* text = constant.child_value();
-        const std::optional<std::int64_t> integer = ParseInteger(text);
-        const std::optional<double> real = ParseFloat(text);
-        if (!integer && !(real && std::isfinite(*real))) {
+        const std::optional<CNumber> value = ParseNumber(text);
+        if (!value) {
             Throw(Error::kBadElement, m_nodeName, constant.name(), text);
         }
-        names.constants.emplace(name, integer ? CNumber(*integer) : CNumber(*real));
+        names.constants.emplace(name, *value);
     }
     for (const pugi::xml_node expression : TakeAll("Expression")) {
         names.expressions.emplace(claim(expression), expression.child_value());

@@ -57,6 +57,16 @@ public:
         return Require(Find<Value>(tag), tag);
     }
 
+    /// The literals of all elements <Tag>, for a property that may repeat.
+    template <class Value>
+    std::vector<Value> GetAll(const std::string& tag) {
+        std::vector<Value> values;
+        for (const pugi::xml_node literal : TakeAll(tag)) {
+            values.push_back(ParseLiteral<Value>(literal));
+        }
+        return values;
+    }
+
     /// `words` stand for the values 0, 1, 2 and so on.
     template <class Choice>
     Choice GetChoice(const std::string& tag, std::initializer_list<std::string_view> words, Choice fallback) {
@@ -120,11 +130,7 @@ public:
     IndexedSources GetIndexedSources(const std::string& tag) {
         IndexedSources sources;
         for (const pugi::xml_node literal : TakeAll(tag)) {
-            const std::optional<Value> value = Parse<Value>(literal.child_value());
-            if (!value || !std::isfinite(static_cast<double>(*value))) {
-                Throw(Error::kBadElement, m_nodeName, tag, literal.child_value());
-            }
-            sources.emplace_back(GetIndex(literal), CSource(*value));
+            sources.emplace_back(GetIndex(literal), CSource(ParseLiteral<Value>(literal)));
         }
         for (const pugi::xml_node link : TakeAll('p' + tag)) {
             sources.emplace_back(GetIndex(link), CSource(Follow<CNumberNode>(link)));
@@ -161,6 +167,15 @@ private:
     CNode& Resolve(const char* tag, const char* name) const;
     pugi::xml_node FindOne(const std::string& tag);
     [[noreturn]] void Reject(const std::string& tag);
+
+    template <class Value>
+    Value ParseLiteral(pugi::xml_node literal) const {
+        const std::optional<Value> value = Parse<Value>(literal.child_value());
+        if (!value || !std::isfinite(static_cast<double>(*value))) {
+            Throw(Error::kBadElement, m_nodeName, literal.name(), literal.child_value());
+        }
+        return *value;
+    }
 
     template <class Node>
     Node* Follow(pugi::xml_node link) {

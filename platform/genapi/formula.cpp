@@ -42,6 +42,14 @@ constexpr SPrefix kPrefixes[] = {{'-', 0, "-"}, {'+', 0, "+"}, {'~', -1, "^"}, {
 
 constexpr std::pair<std::string_view, double> kConstants[] = {{"PI", std::numbers::pi}, {"E", std::numbers::e}};
 
+/// What a formula of `Value` takes where it needs an integer. An integer formula drops the fraction of a float, as C
+/// does; a formula of floats rounds it, as nodes do.
+template <class Value>
+std::int64_t ToInteger(CNumber number) {
+    return std::is_integral_v<Value> && number.IsFloat() ? TruncateToInteger(number.As<double>())
+                                                         : number.As<std::int64_t>();
+}
+
 }  // namespace
 
 /// Precedence climbing. Each Parse function emits steps that leave one value on the stack.
@@ -80,15 +88,15 @@ private:
 
     void ParseRightSide(const SOperator& binary) {
         // The left operand of "&&" and "||" is gone after the jump, so one with the same effect takes its place.
-        const auto combineWith = [&](Value left) {
+        const auto combineWith = [&](CNumber left) {
             Emit(left);
             ParseExpression(binary.precedence + 1);
             Emit(&binary);
         };
         if (binary.symbol == "&&") {
-            EmitChoice([&] { combineWith(1); }, [this] { Emit(Value{0}); });
+            EmitChoice([&] { combineWith(std::int64_t{1}); }, [this] { Emit(CNumber(std::int64_t{0})); });
         } else if (binary.symbol == "||") {
-            EmitChoice([this] { Emit(Value{1}); }, [&] { combineWith(0); });
+            EmitChoice([this] { Emit(CNumber(std::int64_t{1})); }, [&] { combineWith(std::int64_t{0}); });
         } else {
             const bool groupsFromTheRight = binary.symbol == "**";
             ParseExpression(groupsFromTheRight ? binary.precedence : binary.precedence + 1);
@@ -99,7 +107,7 @@ private:
     void ParseOperand() {
         for (const SPrefix& prefix : kPrefixes) {
             if (Accept(prefix.symbol)) {
-                Emit(static_cast<Value>(prefix.leftOperand));
+                Emit(CNumber(std::int64_t{prefix.leftOperand}));
                 ParseExpression(FindOperator("**")->precedence);
                 Emit(FindOperator(prefix.binary));
                 return;
@@ -158,7 +166,7 @@ private:
             return variable->second;
         }
         if (const auto constant = m_names.constants.find(word); constant != m_names.constants.end()) {
-            return constant->second.As<Value>();
+            return constant->second;
         }
         if (!word.empty() && word == m_names.parameter) {
             return SParameter{};
@@ -168,11 +176,11 @@ private:
         }
         for (const auto& [name, value] : kConstants) {
             if (name == word) {
-                return CNumber(value).As<Value>();
+                return CNumber(value);
             }
         }
-        const std::optional<Value> number = Parse<Value>(word);
-        if (!number || !std::isfinite(*number)) {
+        const std::optional<CNumber> number = ParseNumber(word);
+        if (!number) {
             Fail(word.empty() ? "no operand" : "an unknown name or a bad number");
         }
         return *number;
@@ -240,45 +248,48 @@ CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const SFo
 
 template <class Value>
 template <class Operation, class... Operands>
-Value CFormula<Value>::Apply(const Operation& operation, Operands... operands) const {
-    const bool onFloats =
-        std::is_same_v<Value, double> ? operation.onFloats != nullptr : operation.onIntegers == nullptr;
-    if (onFloats) {
-        if (const double result = operation.onFloats(CNumber(operands).As<double>()...); std::isfinite(result)) {
-            return CNumber(result).As<Value>();
+CNumber CFormula<Value>::Apply(const Operation& operation, const Operands&... operands) const {
+    const bool withFloats = std::is_same_v<Value, double> || (operands.IsFloat() || ...);
+    if (operation.onIntegers == nullptr || (withFloats && operation.onFloats != nullptr)) {
+        if (const double result = operation.onFloats(operands.template As<double>()...); std::isfinite(result)) {
+            // A function that only floats have, such as SQRT, keeps integers integers.
+            return withFloats ? CNumber(result) : CNumber(RoundToInteger(result));
         }
-    } else if (const std::optional<std::int64_t> result =
-                   operation.onIntegers(CNumber(operands).As<std::int64_t>()...)) {
-        return CNumber(*result).As<Value>();
+    } else if (const std::optional<std::int64_t> result = operation.onIntegers(ToInteger<Value>(operands)...)) {
+        return *result;
     }
     Throw(Error::kNoResult, m_nodeName, operation.symbol);
 }
 
 template <class Value>
 Value CFormula<Value>::Evaluate(CNumber parameter) const {
-    Value stack[kMaxNesting];
+    CNumber stack[kMaxNesting];
     std::size_t size = 0;
     for (std::size_t next = 0; next < m_steps.size();) {
         const Step& step = m_steps[next++];
-        if (const auto* constant = std::get_if<Value>(&step)) {
+        if (const auto* constant = std::get_if<CNumber>(&step)) {
             stack[size++] = *constant;
         } else if (const auto* variable = std::get_if<const CNumberNode*>(&step)) {
             stack[size++] = (*variable)->Read().template As<Value>();
         } else if (std::holds_alternative<SParameter>(step)) {
             stack[size++] = parameter.As<Value>();
         } else if (const auto* binary = std::get_if<const SOperator*>(&step)) {
-            const Value right = stack[--size];
-            if (right == 0 && ((*binary)->symbol == "/" || (*binary)->symbol == "%")) {
+            const CNumber& right = stack[--size];
+            if (right.As<double>() == 0 && ((*binary)->symbol == "/" || (*binary)->symbol == "%")) {
                 Throw(Error::kDivisionByZero, m_nodeName);
             }
             stack[size - 1] = Apply(**binary, stack[size - 1], right);
         } else if (const auto* function = std::get_if<const SFunction*>(&step)) {
             stack[size - 1] = Apply(**function, stack[size - 1]);
-        } else if (const auto& jump = std::get<SJump>(step); !jump.ifZero || stack[--size] == 0) {
+        } else if (const auto& jump = std::get<SJump>(step); !jump.ifZero || stack[--size].As<double>() == 0) {
             next = jump.target;
         }
     }
-    return stack[0];  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn): every formula leaves a value
+    if constexpr (std::is_integral_v<Value>) {
+        return ToInteger<Value>(stack[0]);
+    } else {
+        return stack[0].As<double>();
+    }
 }
 
 template class CFormula<std::int64_t>;

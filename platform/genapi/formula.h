@@ -24,7 +24,11 @@ struct SFormulaNames {
     std::string parameter;
 };
 
-/// A formula, compiled for a small stack machine. It computes in `Value`, which is std::int64_t or double.
+/// A formula, compiled for a small stack machine. Its result is a `Value`, std::int64_t or double.
+///
+/// A formula of floats computes in floats wherever it can. An integer formula computes in integers until a float comes
+/// in, such as a number with a fraction: an operation on a float gives a float, as in C. Where it needs an integer, as
+/// for the operands of "&" and for its result, it drops the fraction.
 ///
 /// Operators and their precedence are those of C, with "=" and "<>" for equality and "**" for powers. "&&", "||" and
 /// "?:" evaluate only the operands that they need. ROUND takes the decimal places as an optional second argument.
@@ -51,10 +55,11 @@ private:
         bool ifZero;
     };
     struct SParameter {};
-    using Step = std::variant<Value, const CNumberNode*, const SOperator*, const SFunction*, SJump, SParameter>;
+    using Step = std::variant<CNumber, const CNumberNode*, const SOperator*, const SFunction*, SJump, SParameter>;
 
+    /// By reference, since a copy of a number whose flag has just been stored waits for the store.
     template <class Operation, class... Operands>
-    Value Apply(const Operation& operation, Operands... operands) const;
+    CNumber Apply(const Operation& operation, const Operands&... operands) const;
 
     std::string m_nodeName;
     std::vector<Step> m_steps;

@@ -20,13 +20,23 @@ std::optional<Value> ParseWhole(std::string_view text, Base... base) {
     return result.ec == std::errc() && result.ptr == end ? std::optional(value) : std::nullopt;
 }
 
+/// What `convert` makes of a value in the range of std::int64_t, and else the end of the range.
+template <class Convert>
+std::int64_t Saturate(double value, Convert convert) {
+    if (std::abs(value) < 0x1p63) {
+        return convert(value);
+    }
+    return value < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
 }  // namespace
 
 std::int64_t RoundToInteger(double value) {
-    if (std::abs(value) < 0x1p63) {
-        return std::llround(value);
-    }
-    return value < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return Saturate(value, [](double inRange) { return std::llround(inRange); });
+}
+
+std::int64_t TruncateToInteger(double value) {
+    return Saturate(value, [](double inRange) { return static_cast<std::int64_t>(inRange); });
 }
 
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
@@ -50,6 +60,14 @@ std::optional<bool> ParseBoolean(std::string_view text) {
         return true;
     }
     return text == "0" || text == "false" ? std::optional(false) : std::nullopt;
+}
+
+std::optional<CNumber> ParseNumber(std::string_view text) {
+    if (const std::optional<std::int64_t> integer = ParseInteger(text)) {
+        return CNumber(*integer);
+    }
+    const std::optional<double> real = ParseFloat(text);
+    return real && std::isfinite(*real) ? std::optional(CNumber(*real)) : std::nullopt;
 }
 
 std::string Format(double value) {

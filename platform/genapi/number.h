@@ -13,12 +13,16 @@ namespace GenApi {
 
 /// The nearest integer, or the end of the range. The value must be finite.
 std::int64_t RoundToInteger(double value);
+/// The integer part, or the end of the range. The value must be finite.
+std::int64_t TruncateToInteger(double value);
 
 /// An integer or a finite floating-point number, which can be read as either.
 class CNumber {
 public:
     CNumber(std::int64_t value = 0) : m_integer(value), m_isFloat(false) {}
     CNumber(double value) : m_float(value), m_isFloat(true) {}
+
+    bool IsFloat() const { return m_isFloat; }
 
     template <class Value>
     Value As() const {
@@ -44,6 +48,8 @@ std::optional<std::int64_t> ParseInteger(std::string_view text);
 std::optional<double> ParseFloat(std::string_view text);
 /// 1, 0, true or false.
 std::optional<bool> ParseBoolean(std::string_view text);
+/// An integer if the text is one, or else a finite float.
+std::optional<CNumber> ParseNumber(std::string_view text);
 
 template <class Value>
 std::optional<Value> Parse(std::string_view text) {

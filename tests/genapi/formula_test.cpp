@@ -9,14 +9,14 @@ namespace {
 using namespace GenApi;
 using testing::HasSubstr;
 
-/// The formula may use X = 7, ZERO = 0, HALF = 2.5 and HUGE = 1e300.
+/// The formula may use X = 7, ZERO = 0, HALF = 2.5, HUGE = 1e300 and the constant TENTH = 0.1.
 std::string Evaluate(const std::string& kind, const std::string& formula) {
     const CTestMap map(Node("Integer", "X", Tag("Value", "7")) + Node("Integer", "Zero", Tag("Value", "0")) +
                        Node("Float", "Half", Tag("Value", "2.5")) + Node("Float", "Huge", Tag("Value", "1e300")) +
                        Node(kind, "Result",
                             Node("pVariable", "X", "X") + Node("pVariable", "ZERO", "Zero") +
                                 Node("pVariable", "HALF", "Half") + Node("pVariable", "HUGE", "Huge") +
-                                Tag("Formula", "<![CDATA[" + formula + "]]>")));
+                                Node("Constant", "TENTH", "0.1") + Tag("Formula", "<![CDATA[" + formula + "]]>")));
     return map.Read("Result");
 }
 
@@ -69,6 +69,27 @@ TEST(Formula, ComputesInIntegers) {
     }
 }
 
+TEST(Formula, AnIntegerFormulaDropsTheFractionOfAFloatThatItNeedsAsAnInteger) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"0.1 * 100", 10},
+        {"TENTH * 100", 10},
+        {"0.15 * 10", 1},
+        {"-0.15 * 10", -1},
+        {"2.5 * 1", 2},
+        {"0.7 * 3", 2},
+        {"1e2 + X", 107},
+        {"X / 2 * 2.0", 6},
+        {"X * 0.5 | 0", 3},
+        {"0.5 ? X : 0", 7},
+        {"0.5 * X > 3", 1},
+        {"-1e30 * X", INT64_MIN},
+        {"99999999999999999999", INT64_MAX},
+    };
+    for (const auto& [formula, result] : cases) {
+        EXPECT_EQ(Evaluate("IntSwissKnife", formula), std::to_string(result)) << formula;
+    }
+}
+
 TEST(Formula, ComputesInFloats) {
     const std::pair<const char*, double> cases[] = {
         {"X / 2", 3.5},
@@ -107,17 +128,8 @@ TEST(Formula, AResultThatDoesNotExistNamesItsNode) {
 }
 
 TEST(Formula, ASyntaxErrorNamesItsPosition) {
-    const std::pair<const char*, int> cases[] = {{"", 1},
-                                                 {"1 +", 4},
-                                                 {"(1", 3},
-                                                 {"1)", 2},
-                                                 {"1 2", 3},
-                                                 {"X + Y", 5},
-                                                 {"X ? 1", 6},
-                                                 {"0.5", 1},
-                                                 {"ABS 1", 5},
-                                                 {"X == 1", 4},
-                                                 {"99999999999999999999", 1}};
+    const std::pair<const char*, int> cases[] = {{"", 1},      {"1 +", 4},   {"(1", 3},    {"1)", 2},     {"1 2", 3},
+                                                 {"X + Y", 5}, {"X ? 1", 6}, {"ABS 1", 5}, {"X == 1", 4}, {"1.2.3", 1}};
     for (const auto& row : cases) {
         const auto names = AllOf(HasSubstr("Result"), HasSubstr("position " + std::to_string(row.second) + '.'));
         EXPECT_THAT([&] { Evaluate("IntSwissKnife", row.first); }, Raises<RuntimeException>("formula", 10, names))

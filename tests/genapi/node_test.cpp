@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "memoryport.h"
 #include "support/errors.h"
 #include "support/nodemaps.h"
 
@@ -37,6 +38,30 @@ TEST(Node, LimitsAreLiteralLinkedOrThoseOfTheSource) {
     width.SetValue(55, false);
     EXPECT_EQ(width.GetValue(), 55);
     EXPECT_THROW(width.GetValue(true), OutOfRangeException);
+}
+
+TEST(Node, AConverterOfVaryingSlopeLeavesItsLimitsToItsTarget) {
+    // Its formulas read the register itself, so limits turned through them would allow only the present value.
+    const std::string flag = Node("pVariable", "R", "Reg") + Tag("pValue", "Reg") +
+                             Tag("FormulaFrom", "(R &amp; 4) &gt; 0") +
+                             Tag("FormulaTo", "FROM ? (R | 4) : (R &amp; 3)");
+    SMemoryPort port;
+    port.memory[0] = 0x0B;
+    const CTestMap map(
+        Node("Port", "Device", "") +
+        Node("IntReg", "Reg",
+             Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", "0") + Tag("Length", "1")) +
+        Node("IntConverter", "Varying", flag + Tag("Slope", "Varying")) + Node("IntConverter", "Automatic", flag));
+    map->Connect(&port, "Device");
+    IInteger& varying = map.Get<IInteger>("Varying");
+    EXPECT_EQ(std::pair(varying.GetMin(), varying.GetMax()), std::pair(INT64_MIN, INT64_MAX));
+    varying = 1;
+    EXPECT_EQ(port.memory[0], 0x0F);
+    EXPECT_EQ(varying.GetValue(), 1);
+    varying = 0;
+    EXPECT_EQ(port.memory[0], 0x03);
+    EXPECT_THAT([&] { map.Get<IInteger>("Automatic") = 1; },
+                Raises<OutOfRangeException>("node", 40, "Node \"Automatic\" takes values from 0 to 0, not 1."));
 }
 
 TEST(Node, ConditionsAndTheImposedModeRestrictAccess) {

@@ -1,8 +1,27 @@
 #include "cameras.h"
 #include "comparison.h"
+#include "support/nodemaps.h"
 
 namespace Kavrel::Test {
 namespace {
+
+/// A description of these nodes and the port "Device". Registers lie from 0x1000 up, as in the cameras.
+std::string Describe(const std::string& nodes) {
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<RegisterDescription ModelName="Nodes" VendorName="Morvek" SchemaMajorVersion="1" SchemaMinorVersion="1"
+    SchemaSubMinorVersion="0" xmlns="http://www.genicam.org/GenApi/Version_1_1">)" +
+           nodes + Node("Port", "Device", "") + "</RegisterDescription>";
+}
+
+/// Holds our map of the nodes against the other engine's, at first and after a write to each feature.
+void Compare(const std::string& nodes, std::size_t minFeatures) {
+    const std::string description = Describe(nodes);
+    CPeerCamera camera(description);
+    COurMap ours(description, camera);
+    CComparison comparison(ours, camera, minFeatures);
+    comparison.ExpectSame("at first");
+    comparison.WriteEach();
+}
 
 TEST(Peer, SeesTheSimulatedCameraAsTheOtherEngineDoes) {
     CPeerCamera camera;
@@ -39,6 +58,32 @@ TEST(Peer, SeesCamerasOfBothByteOrdersAsTheOtherEngineDoes) {
         comparison.ExpectSame("at first");
         comparison.WriteEach();
     }
+}
+
+TEST(Peer, AddsEveryTermOfAnAddressAsTheOtherEngineDoes) {
+    const std::string formula = Tag("IntSwissKnife", Node("pVariable", "A", "A") + Tag("Formula", "A * 2"));
+    Compare(Node("Integer", "A", Tag("Value", "16")) + Node("Integer", "I", Tag("Value", "2")) +
+                Node("Register", "Block",
+                     Tag("pPort", "Device") + Tag("Length", "4") + Tag("AccessMode", "RW") + Tag("Address", "0x1000") +
+                         Tag("Address", "0x100") + Tag("pAddress", "A") + Tag("pAddress", "I") + formula + formula +
+                         "<pIndex Offset='8'>I</pIndex><pIndex pOffset='A'>I</pIndex>"),
+            3);
+}
+
+TEST(Peer, DropsTheFractionOfAnIntegerFormulaAsTheOtherEngineDoes) {
+    // Each converter scales a value that the map holds.
+    const std::pair<std::string, const char*> cases[] = {
+        {"100", "0.1 * TO"}, {"10", "0.15 * TO"}, {"10", "-0.15 * TO"}, {"1", "2.5 * TO"}, {"3", "0.7 * TO"},
+    };
+    std::string nodes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = std::to_string(i);
+        nodes +=
+            Node("Integer", "Raw" + name, Tag("Value", cases[i].first) + Tag("Min", "-1000") + Tag("Max", "1000")) +
+            Node("IntConverter", "Scaled" + name,
+                 Tag("pValue", "Raw" + name) + Tag("FormulaFrom", cases[i].second) + Tag("FormulaTo", "FROM / 0.1"));
+    }
+    Compare(nodes, 2 * std::size(cases));
 }
 
 }  // namespace

@@ -71,22 +71,27 @@ TEST(Register, TextsAndBlocksKeepTheirLength) {
 }
 
 TEST(Register, AnAddressIsTheSumOfItsTerms) {
+    // Each byte holds its address. Every kind of term may repeat.
     SMemoryPort port;
-    port.memory = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    port.memory = CountingBytes(32);
     const std::string byte = Tag("pPort", "Device") + Tag("Length", "1");
+    const auto formula = [](const std::string& text) {
+        return Tag("IntSwissKnife", Node("pVariable", "B", "Base") + Tag("Formula", text));
+    };
     const CTestMap map(kPort + Node("Integer", "Base", Tag("Value", "1")) + Node("Integer", "I", Tag("Value", "2")) +
                        Node("Integer", "Step", Tag("Value", "3")) +
                        Node("IntReg", "Sum",
-                            byte + Tag("Address", "1") + Tag("pAddress", "Base") +
-                                Tag("IntSwissKnife", Node("pVariable", "B", "Base") + Tag("Formula", "B * 2")) +
+                            byte + Tag("Address", "1") + Tag("Address", "4") + Tag("pAddress", "Base") +
+                                Tag("pAddress", "I") + formula("B * 2") + formula("3") +
                                 "<pIndex Offset='2'>I</pIndex><pIndex pOffset='Step'>I</pIndex>") +
                        Node("IntReg", "ByLength",
                             Tag("pPort", "Device") + Tag("Length", "2") + Tag("Address", "1") + Tag("pIndex", "I")));
     map->Connect(&port, "Device");
-    EXPECT_EQ(map.Read("Sum"), "14");
+    EXPECT_EQ(map.Read("Sum"), std::to_string(5 + 3 + 5 + 10));
     EXPECT_EQ(map.Read("ByLength"), std::to_string(5 | 6 << 8));
     map.Write("I", "0");
-    EXPECT_EQ(map.Read("Sum") + "," + map.Read("ByLength"), "4," + std::to_string(1 | 2 << 8));
+    EXPECT_EQ(map.Read("Sum") + "," + map.Read("ByLength"),
+              std::to_string(5 + 1 + 5) + "," + std::to_string(1 | 2 << 8));
 }
 
 TEST(Register, APortCanSwapBytesAndBeUsedDirectly) {

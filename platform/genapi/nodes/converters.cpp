@@ -5,6 +5,11 @@
 #include "element.h"
 
 namespace GenApi {
+namespace {
+
+enum ESlope { Increasing, Decreasing, Varying, Automatic };
+
+}  // namespace
 
 template <class Value>
 void CConverterNode<Value>::Load(CElement& element) {
@@ -15,8 +20,9 @@ void CConverterNode<Value>::Load(CElement& element) {
     m_toTarget = CFormula<Value>(this->m_name.str(), element.GetText("FormulaTo"), names);
     names.parameter = "TO";
     m_fromTarget = CFormula<Value>(this->m_name.str(), element.GetText("FormulaFrom"), names);
-    // Limits are ordered after they are turned, whatever the slope.
-    element.GetChoice("Slope", {"Increasing", "Decreasing", "Varying", "Automatic"}, 0);
+    // Unless the slope varies, limits are ordered after they are turned, whatever it is.
+    m_hasVaryingSlope =
+        element.GetChoice("Slope", {"Increasing", "Decreasing", "Varying", "Automatic"}, Automatic) == Varying;
     element.GetChoice("IsLinear", {"No", "Yes"}, false);
 }
 
@@ -39,7 +45,7 @@ std::optional<Value> CConverterNode<Value>::Convert(std::optional<CNumber> targe
 
 template <class Value>
 std::optional<CNumber> CConverterNode<Value>::FindLimit(ELimit limit) const {
-    if (limit == Limit_Inc) {
+    if (limit == Limit_Inc || m_hasVaryingSlope) {
         return std::nullopt;
     }
     const std::optional<Value> first = Convert(m_target->FindLimit(Limit_Min));

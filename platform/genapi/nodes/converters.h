@@ -6,7 +6,8 @@
 namespace GenApi {
 
 /// <FormulaFrom> turns the value of <pValue>, TO, into its own; <FormulaTo> turns a value, FROM, back. Its limits
-/// are those of <pValue>, turned, or none where the formula fails on one of them.
+/// are those of <pValue>, turned, or none where the formula fails on one of them. With a varying <Slope> it has none:
+/// turned limits bound nothing then, and <pValue> judges what arrives.
 template <class Value>
 class CConverterNode final : public CNumberFeature<Value> {
 public:
@@ -26,6 +27,7 @@ private:
     Variables m_variables;
     CFormula<Value> m_toTarget;
     CFormula<Value> m_fromTarget;
+    bool m_hasVaryingSlope = false;
 };
 
 }  // namespace GenApi

@@ -20,7 +20,9 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     m_state = &state;
     m_lengths = {lengths.min, std::min(lengths.max, kMaxLength)};
     m_port = element.GetLink<CPortNode>("pPort");
-    m_address = element.Find<std::int64_t>("Address").value_or(0);
+    for (const std::int64_t address : element.GetAll<std::int64_t>("Address")) {
+        m_address += static_cast<std::uint64_t>(address);
+    }
     m_addressNodes = element.GetLinksTo<CNumberNode>("pAddress");
     m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife", m_formulaVariables);
     m_indexTerms = element.GetIndexTerms();
@@ -56,7 +58,7 @@ bool CRegisterBlock::IsPlaced() const {
 
 std::int64_t CRegisterBlock::GetAddress() const {
     // Addresses wrap around, as they would in the device.
-    auto address = static_cast<std::uint64_t>(m_address);
+    std::uint64_t address = m_address;
     for (const CNumberNode* node : m_addressNodes) {
         address += static_cast<std::uint64_t>(node->Read().As<std::int64_t>());
     }

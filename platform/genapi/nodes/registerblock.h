@@ -38,7 +38,8 @@ private:
     SMapState* m_state = nullptr;
     SLengths m_lengths{};
     const CPortNode* m_port = nullptr;
-    std::int64_t m_address = 0;
+    /// The sum of the literal addresses.
+    std::uint64_t m_address = 0;
     std::vector<CNumberNode*> m_addressNodes;
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
     std::vector<const CNumberNode*> m_formulaVariables;
