@@ -95,6 +95,8 @@ public:
     void Write(CNumber value, bool verify) {
         RequireWritable();
         Store(value, verify);
+        // Whatever this call has worked out may depend on the value.
+        ++m_state.call;
         CheckForDeviceError();
     }
     /// Nothing if the node has no such limit.

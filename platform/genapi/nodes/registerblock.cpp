@@ -95,6 +95,9 @@ std::span<const std::uint8_t> CRegisterBlock::Read(bool fresh) const {
 
 void CRegisterBlock::Write(std::span<const std::uint8_t> bytes) {
     m_port->WriteDevice(bytes.data(), GetAddress(), std::ssize(bytes));
+    // The device may change any register in answer, and the rest of the call must see that.
+    ++m_state->cacheEpoch;
+    ++m_state->call;
 }
 
 }  // namespace GenApi
