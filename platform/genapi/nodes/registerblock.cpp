@@ -55,6 +55,10 @@ bool CRegisterBlock::IsPlaced() const {
 }
 
 std::int64_t CRegisterBlock::GetAddress() const {
+    return m_addressSum.Get(m_state->call, [this] { return SumAddress(); });
+}
+
+std::int64_t CRegisterBlock::SumAddress() const {
     // Addresses wrap around, as they would in the device.
     auto address = static_cast<std::uint64_t>(m_address);
     for (const CNumberNode* node : m_addressNodes) {
