@@ -9,7 +9,8 @@ namespace GenApi {
 
 struct SMapState {
     GenICam::CLock lock;
-    /// Ticks with each call from outside. Within a call, a node that many others link to is worked out only once.
+    /// Ticks with each call from outside, and with each write within one. In between, the value, limits and address of
+    /// a node that many others link to are worked out only once.
     std::uint64_t call = 1;
     /// Ticks when the cached registers become stale.
     std::uint64_t cacheEpoch = 1;

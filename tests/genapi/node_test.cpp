@@ -166,6 +166,53 @@ TEST(Node, ACommandIsDoneWhenItsValueReadsBackOtherwise) {
     EXPECT_TRUE(map.Get<ICommand>("Fixed").IsDone());
 }
 
+TEST(Node, ACallWorksOutEachNodeOnceHoweverOftenItIsLinked) {
+    // Each link reads the next one twice, or eight times, so that reading it anew each time would never finish.
+    const auto converter = [](const std::string& formula) {
+        return [=](const std::string& next) {
+            return Tag("pValue", next) + Node("pVariable", "X", next) + Tag("FormulaTo", "FROM") +
+                   Tag("FormulaFrom", formula);
+        };
+    };
+    const std::string number = Tag("Value", "1") + Tag("Min", "-3") + Tag("Max", "5");
+    const std::string byte = Tag("pPort", "Device") + Tag("Length", "1");
+    const struct {
+        int links;
+        std::string kind;
+        std::function<std::string(const std::string&)> link;
+        std::string lastKind, last;
+        std::int64_t value, min;
+    } cases[] = {
+        {12, "IntConverter", converter("X+X+X+X+X+X+X+X"), "Integer", number, std::int64_t{1} << 36,
+         std::int64_t{1} << 36},
+        {40, "IntConverter", converter("TO * X"), "Integer", number, 1, -3},
+        {40, "Integer",
+         [](const std::string& next) {
+             return Tag("pIndex", next) + Tag("ValueDefault", "0") +
+                    std::string("<pValueIndexed Index='1'>").append(next).append("</pValueIndexed>");
+         },
+         "Integer", number, 1, -3},
+        {40, "IntReg", [&](const std::string& next) { return byte + Tag("pAddress", next) + Tag("pIndex", next); },
+         "IntReg", byte + Tag("Address", "1"), 1, 0},
+    };
+    const auto name = [](int link) { return std::string("N").append(std::to_string(link)); };
+    for (const auto& row : cases) {
+        std::string nodes = Node("Port", "Device", "");
+        for (int i = 0; i < row.links; ++i) {
+            nodes += Node(row.kind, name(i), row.link(name(i + 1)));
+        }
+        nodes += Node(row.lastKind, name(row.links), row.last);
+        SCOPED_TRACE(nodes.substr(0, 300));
+        SMemoryPort port;
+        port.memory = {0, 1, 1, 0};
+        const CTestMap map(nodes);
+        map->Connect(&port, "Device");
+        IInteger& first = map.Get<IInteger>("N0");
+        EXPECT_EQ(first.GetMin(), row.min);
+        EXPECT_EQ(first.GetValue(), row.value);
+    }
+}
+
 const std::string kMode = R"(
     <Enumeration Name="Mode">
       <EnumEntry Name="Slow"><Value>10</Value></EnumEntry>

@@ -169,6 +169,30 @@ TEST(Register, IsCachedUntilSomethingMayHaveChangedIt) {
     }
 }
 
+TEST(Register, AWriteIsSeenByWhatTheSameCallReadsAfterIt) {
+    // Each write reads Source first, for a limit or for availability, and then its error, which reads Source again.
+    const std::string error =
+        Node("IntSwissKnife", "Error", Node("pVariable", "S", "Source") + Tag("Formula", "S = 10"));
+    const std::string integer =
+        Node("Integer", "Target", Tag("pValue", "Source") + Tag("pMax", "Source") + Tag("pError", "Error"));
+    const std::string text =
+        Node("StringReg", "Target", At(0, 1) + Tag("pIsAvailable", "Source") + Tag("pError", "Error"));
+    const std::pair<std::string, std::string> cases[] = {
+        {Node("Integer", "Source", Tag("Value", "10")) + integer, "5"},
+        {Node("IntReg", "Source", At(0, 1)) + integer, "5"},
+        {Node("IntReg", "Source", At(0, 1)) + text, "a"},
+    };
+    for (const auto& [nodes, value] : cases) {
+        SCOPED_TRACE(nodes);
+        SMemoryPort port;
+        port.memory[0] = 10;
+        const CTestMap map(kPort + error + nodes);
+        map->Connect(&port, "Device");
+        EXPECT_NO_THROW(map.Write("Target", value));
+        EXPECT_EQ(map.Read("Target"), value);
+    }
+}
+
 /// Goes back to 0 once a value has been seen, as a device does when it has done what the value asked.
 struct SClearingPort : SMemoryPort {
     void Read(void* buffer, std::int64_t address, std::int64_t length) override {

@@ -44,7 +44,7 @@ std::optional<Value> CConverterNode<Value>::Convert(std::optional<CNumber> targe
 }
 
 template <class Value>
-std::optional<CNumber> CConverterNode<Value>::FindLimit(ELimit limit) const {
+std::optional<CNumber> CConverterNode<Value>::FetchLimit(ELimit limit) const {
     if (limit == Limit_Inc || m_hasVaryingSlope) {
         return std::nullopt;
     }

@@ -14,11 +14,11 @@ public:
     using CNumberFeature<Value>::CNumberFeature;
 
     void Load(CElement& element) override;
-    std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
     EAccessMode OwnAccess() const override;
     CNumber Fetch() const override { return m_fromTarget.Evaluate(m_target->Read()); }
+    std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
 
     std::optional<Value> Convert(std::optional<CNumber> targetValue) const;

@@ -6,6 +6,8 @@
 
 #include <kavrel/genapi/interfaces.h>
 
+#include <array>
+
 #include "errors.h"
 #include "mapstate.h"
 #include "number.h"
@@ -90,20 +92,29 @@ public:
 
     CNumber Read() const {
         RequireReadable();
-        return Fetch();
+        return m_value.Get(m_state.call, [this] { return Fetch(); });
     }
     void Write(CNumber value, bool verify) {
         RequireWritable();
         Store(value, verify);
+        // Whatever this call has worked out may depend on the value.
+        ++m_state.call;
         CheckForDeviceError();
     }
     /// Nothing if the node has no such limit.
-    virtual std::optional<CNumber> FindLimit(ELimit /*limit*/) const { return std::nullopt; }
+    std::optional<CNumber> FindLimit(ELimit limit) const {
+        return m_limits[limit].Get(m_state.call, [this, limit] { return FetchLimit(limit); });
+    }
 
 protected:
     virtual CNumber Fetch() const = 0;
+    virtual std::optional<CNumber> FetchLimit(ELimit /*limit*/) const { return std::nullopt; }
     /// Never reached in a node that is read-only by its kind.
     virtual void Store(CNumber /*value*/, bool /*verify*/) {}
+
+private:
+    CMemo<CNumber> m_value;
+    std::array<CMemo<std::optional<CNumber>>, 3> m_limits;
 };
 
 /// A number that a node either holds itself, as by <Value>, or has from another node, as by <pValue>.

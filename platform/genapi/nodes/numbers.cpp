@@ -115,7 +115,7 @@ const CSource& CValueNode<Value>::GetSource() const {
 }
 
 template <class Value>
-std::optional<CNumber> CValueNode<Value>::FindLimit(ELimit limit) const {
+std::optional<CNumber> CValueNode<Value>::FetchLimit(ELimit limit) const {
     if (const std::optional<CSource>& own = m_limits[limit]) {
         return own->Read();
     }
@@ -141,11 +141,6 @@ void CFormulaNode<Value>::Load(CElement& element) {
     const SFormulaNames names = element.GetFormulaNames();
     m_variables = names.variables;
     m_formula = CFormula<Value>(this->m_name.str(), element.GetText("Formula"), names);
-}
-
-template <class Value>
-CNumber CFormulaNode<Value>::Fetch() const {
-    return m_result.Get(this->m_state.call, [this] { return m_formula.Evaluate(); });
 }
 
 template class CNumericFeature<std::int64_t>;

@@ -9,7 +9,7 @@
 
 namespace GenApi {
 
-/// IInteger or IFloat, on top of Fetch, Store and FindLimit.
+/// IInteger or IFloat, on top of Fetch, Store and FetchLimit.
 template <class Value>
 class CNumericFeature : public CNumberNode, public std::conditional_t<std::is_integral_v<Value>, IInteger, IFloat> {
 public:
@@ -67,11 +67,11 @@ public:
     using CNumberFeature<Value>::CNumberFeature;
 
     void Load(CElement& element) override;
-    std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
     EAccessMode OwnAccess() const override;
     CNumber Fetch() const override { return GetSource().Read().template As<Value>(); }
+    std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
 
     const CSource& GetSource() const;
@@ -97,11 +97,10 @@ public:
 
 private:
     EAccessMode OwnAccess() const override { return AreReadable(m_variables) ? RO : NA; }
-    CNumber Fetch() const override;
+    CNumber Fetch() const override { return m_formula.Evaluate(); }
 
     Variables m_variables;
     CFormula<Value> m_formula;
-    CMemo<Value> m_result;
 };
 
 }  // namespace GenApi

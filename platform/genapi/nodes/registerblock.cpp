@@ -57,6 +57,10 @@ bool CRegisterBlock::IsPlaced() const {
 }
 
 std::int64_t CRegisterBlock::GetAddress() const {
+    return m_addressSum.Get(m_state->call, [this] { return SumAddress(); });
+}
+
+std::int64_t CRegisterBlock::SumAddress() const {
     // Addresses wrap around, as they would in the device.
     std::uint64_t address = m_address;
     for (const CNumberNode* node : m_addressNodes) {
@@ -97,6 +101,9 @@ std::span<const std::uint8_t> CRegisterBlock::Read(bool fresh) const {
 
 void CRegisterBlock::Write(std::span<const std::uint8_t> bytes) {
     m_port->WriteDevice(bytes.data(), GetAddress(), std::ssize(bytes));
+    // The device may change any register in answer, and the rest of the call must see that.
+    ++m_state->cacheEpoch;
+    ++m_state->call;
 }
 
 }  // namespace GenApi

@@ -33,6 +33,7 @@ public:
 
 private:
     bool IsPlaced() const;
+    std::int64_t SumAddress() const;
 
     const CNode* m_owner = nullptr;
     SMapState* m_state = nullptr;
@@ -44,6 +45,7 @@ private:
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
     std::vector<const CNumberNode*> m_formulaVariables;
     std::vector<SIndexTerm> m_indexTerms;
+    CMemo<std::int64_t> m_addressSum;
     CSource m_length;
     EAccessMode m_accessMode = RO;
     bool m_isBigEndian = false;

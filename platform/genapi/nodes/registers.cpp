@@ -110,7 +110,7 @@ CIntRegNode::SField CIntRegNode::GetField(int length) const {
     return {m_lsb, m_msb - m_lsb + 1};
 }
 
-std::optional<CNumber> CIntRegNode::FindLimit(ELimit limit) const {
+std::optional<CNumber> CIntRegNode::FetchLimit(ELimit limit) const {
     const SField field = GetField(static_cast<int>(m_register.GetLength()));
     // Unsigned values from 2^63 on can only be told as negative ones, so a field of 64 bits takes those too.
     const bool hasSignBit = m_isSigned || field.bitCount == 64;
@@ -159,7 +159,7 @@ std::int64_t CFloatRegNode::GetLength() const {
     return length;
 }
 
-std::optional<CNumber> CFloatRegNode::FindLimit(ELimit limit) const {
+std::optional<CNumber> CFloatRegNode::FetchLimit(ELimit limit) const {
     const double max = GetLength() == 4 ? FLT_MAX : DBL_MAX;
     const double limits[] = {-max, max, 0};
     return limits[limit];

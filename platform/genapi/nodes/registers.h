@@ -36,7 +36,6 @@ public:
     using CNumericFeature::CNumericFeature;
 
     void Load(CElement& element) override;
-    std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
     /// Where the value lies in the content of the register.
@@ -51,6 +50,7 @@ private:
 
     EAccessMode OwnAccess() const override { return m_register.Access(); }
     CNumber Fetch() const override;
+    std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
 
     CRegisterBlock m_register;
@@ -66,11 +66,11 @@ public:
     using CNumericFeature::CNumericFeature;
 
     void Load(CElement& element) override;
-    std::optional<CNumber> FindLimit(ELimit limit) const override;
 
 private:
     EAccessMode OwnAccess() const override { return m_register.Access(); }
     CNumber Fetch() const override;
+    std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
     std::int64_t GetLength() const;
 
