@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -256,6 +257,39 @@ TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     EXPECT_EQ(ReadIndex(m_path), "-KK");
     EXPECT_EQ(Decode(m_path, "gray").size(), 2 * m_grey.GetImageSize());
     EXPECT_NO_THROW(openAnother()) << "once it is closed";
+}
+
+TEST_F(AviWriter, OfTwoWritersThatOpenAnExistingNameAtOnceOneRecordsAtTheName) {
+    constexpr int kRounds = 300;
+    int faults = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        WriteFile(m_path, {1});
+        std::barrier meeting(2);
+        // The line of the error that refused each writer, 0 for one that opened.
+        unsigned refusal[2] = {};
+        // Both stay open until both have tried, so that two that succeed record at the same time.
+        const auto record = [&](int writer) {
+            CAviWriter other;
+            meeting.arrive_and_wait();
+            try {
+                other.Open(m_path, 25, Mono8, 64, 48);
+                for (int frame = 0; frame <= writer; ++frame) {
+                    other.Add(m_grey);
+                }
+            } catch (const RuntimeException& error) {
+                refusal[writer] = error.GetSourceLine();
+            }
+            meeting.arrive_and_wait();
+        };
+        {
+            const std::jthread first(record, 0);
+            const std::jthread second(record, 1);
+        }
+        const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
+        faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
+    }
+    EXPECT_EQ(faults, 0) << "rounds of " << kRounds;
+    m_log.Take();
 }
 
 TEST_F(AviWriter, RefusedCallsLeaveTheRecordingAlone) {

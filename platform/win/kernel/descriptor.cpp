@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace Kavrel::Win {
@@ -26,13 +27,9 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
 
 CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
     // A pipe that nobody reads would otherwise hold the caller for ever.
-    CDescriptor file(name, O_WRONLY | O_CREAT | O_NONBLOCK);
-    struct stat status {};
-    if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
-        return {};
-    }
-    // Only a regular file holds a recording. Devices and pipes may have any number of writers.
-    if (S_ISREG(status.st_mode) && (!file.TryHold() || !file.Truncate(0))) {
+    CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
+    // Only a regular file has a size, and only that is held and emptied.
+    if (!file.IsOpen() || (file.GetSize() && !file.Truncate(0))) {
         return {};
     }
     // From here on, writes wait as usual.
@@ -41,6 +38,32 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
         return {};
     }
     return file;
+}
+
+CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
+    const std::string path = ToNativeName(name);
+    for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
+        CDescriptor file(name, flags);
+        struct stat status {};
+        if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
+            return {};
+        }
+        // Only a regular file holds a recording. Devices and pipes may have any number of writers.
+        if (!S_ISREG(status.st_mode)) {
+            return file;
+        }
+        if (!file.TryHold()) {
+            return {};
+        }
+        // Another may have removed the name between the open and the hold, and a new file may have it now. Held
+        // without a name, the file would lose all that is written into it.
+        struct stat atName {};
+        const int found = (flags & O_NOFOLLOW) != 0 ? lstat(path.c_str(), &atName) : stat(path.c_str(), &atName);
+        if (found == 0 && atName.st_dev == status.st_dev && atName.st_ino == status.st_ino) {
+            return file;
+        }
+    }
+    return {};
 }
 
 std::optional<std::size_t> CDescriptor::GetSize() const {

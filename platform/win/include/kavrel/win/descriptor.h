@@ -24,6 +24,8 @@ public:
     /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
     static CDescriptor CreateUnshared(const char16_t* name);
+    /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it.
+    static CDescriptor OpenHeld(const char16_t* name, int flags);
 
     bool IsOpen() const { return m_descriptor >= 0; }
     /// Only for a library that opens the file anew by this number.
@@ -43,6 +45,9 @@ public:
     bool Close();
 
 private:
+    /// Further attempts only follow a name that another gave to a new file meanwhile.
+    static constexpr int kHoldAttempts = 4;
+
     int m_descriptor = -1;
 };
 
