@@ -13,9 +13,17 @@
 #include <utility>
 
 namespace Kavrel::Win {
+namespace {
 
-CDescriptor::CDescriptor(const char16_t* name, int flags)
-    : m_descriptor(open(ToNativeName(name).c_str(), flags | O_CLOEXEC, 0666)) {}
+/// Further attempts only follow a name that another gave to a new file meanwhile.
+constexpr int kHoldAttempts = 4;
+
+}  // namespace
+
+CDescriptor::CDescriptor(const char16_t* name, int flags) : CDescriptor(ToNativeName(name), flags) {}
+
+CDescriptor::CDescriptor(const std::string& path, int flags)
+    : m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
 
 CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     if (this != &other) {
@@ -43,7 +51,7 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
 CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
     const std::string path = ToNativeName(name);
     for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
-        CDescriptor file(name, flags);
+        CDescriptor file(path, flags);
         struct stat status {};
         if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
             return {};
@@ -57,9 +65,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         }
         // Another may have removed the name between the open and the hold, and a new file may have it now. Held
         // without a name, the file would lose all that is written into it.
-        struct stat atName {};
-        const int found = (flags & O_NOFOLLOW) != 0 ? lstat(path.c_str(), &atName) : stat(path.c_str(), &atName);
-        if (found == 0 && atName.st_dev == status.st_dev && atName.st_ino == status.st_ino) {
+        if (file.IsAt(path, (flags & O_NOFOLLOW) == 0)) {
             return file;
         }
     }
@@ -70,6 +76,18 @@ std::optional<std::size_t> CDescriptor::GetSize() const {
     struct stat status {};
     const bool isRegular = fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode);
     return isRegular ? std::optional<std::size_t>(status.st_size) : std::nullopt;
+}
+
+bool CDescriptor::IsAt(const char16_t* name, bool followingLink) const {
+    return IsAt(ToNativeName(name), followingLink);
+}
+
+bool CDescriptor::IsAt(const std::string& path, bool followingLink) const {
+    struct stat atName {};
+    struct stat status {};
+    const int found = followingLink ? stat(path.c_str(), &atName) : lstat(path.c_str(), &atName);
+    return found == 0 && fstat(m_descriptor, &status) == 0 && atName.st_dev == status.st_dev &&
+           atName.st_ino == status.st_ino;
 }
 
 std::optional<std::string> CDescriptor::Read(std::size_t maxSize) const {

@@ -32,6 +32,8 @@ public:
     int Get() const { return m_descriptor; }
     /// Nothing for a device or a pipe.
     std::optional<std::size_t> GetSize() const;
+    /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
+    bool IsAt(const char16_t* name, bool followingLink = true) const;
 
     /// Up to the end of the file, or `maxSize` bytes.
     std::optional<std::string> Read(std::size_t maxSize = std::string::npos) const;
@@ -45,8 +47,9 @@ public:
     bool Close();
 
 private:
-    /// Further attempts only follow a name that another gave to a new file meanwhile.
-    static constexpr int kHoldAttempts = 4;
+    /// By the name that the system uses.
+    CDescriptor(const std::string& path, int flags);
+    bool IsAt(const std::string& path, bool followingLink) const;
 
     int m_descriptor = -1;
 };
