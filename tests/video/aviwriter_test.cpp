@@ -152,7 +152,8 @@ TEST_F(AviWriter, BayerFramesFillTheWholePicture) {
 }
 
 TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
-    const std::pair<double, const char*> rates[] = {{29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}};
+    const std::pair<double, const char*> rates[] = {
+        {29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}, {-0.0001, "1/10000"}, {429496.7295, "858993459/2000"}};
     for (const auto& [rate, fraction] : rates) {
         m_writer.Open(m_path, rate, Mono8, 64, 48);
         m_writer.Add(m_grey);
@@ -201,12 +202,30 @@ TEST_F(AviWriter, AnAreaOfInterestIsNotReadPastItsMemory) {
     EXPECT_THAT(Decode(m_path, "gray"), ElementsAre(3, 4, 5, 6, 7, 11, 12, 13, 14, 15));
 }
 
+TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
+    WriteFile(m_path, {1});
+    const std::pair<double, const char*> rates[] = {{0, "0"},
+                                                    {-0.0, "-0"},
+                                                    {0.0000999, "9.99e-05"},
+                                                    {-0.00001, "-1e-05"},
+                                                    {std::nan(""), "nan"},
+                                                    {-HUGE_VAL, "-inf"},
+                                                    {1e7, "1e+07"},
+                                                    {429496.7296, "429496.7296"}};
+    for (const auto& [rate, text] : rates) {
+        const std::string refusal = "Cannot create AVI video stream '" + m_path + "'. The frame rate " + text +
+                                    " is not supported. An AVI file takes 0.0001 to 429496.7295 frames a second, "
+                                    "positive or negative.";
+        EXPECT_THAT([&] { m_writer.Open(m_path, rate, Mono8, 64, 48); },
+                    Raises<RuntimeException>("aviwriterimpl", 108, refusal));
+        EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + refusal));
+    }
+    EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+    EXPECT_FALSE(m_writer.IsOpen());
+}
+
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
-    for (const double rate : {0.0, 0.00001, std::nan(""), 429497.0, -HUGE_VAL}) {
-        EXPECT_THAT([&] { m_writer.Open(m_path, rate, Mono8, 64, 48); },
-                    Raises<RuntimeException>("aviwriterimpl", 151));
-    }
     EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
                 Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
