@@ -1,6 +1,7 @@
 #include <kavrel/aviwriter.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -280,35 +282,56 @@ TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
 
 TEST_F(AviWriter, OfTwoWritersThatOpenAnExistingNameAtOnceOneRecordsAtTheName) {
     constexpr int kRounds = 300;
-    int faults = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        WriteFile(m_path, {1});
-        std::barrier meeting(2);
-        // The line of the error that refused each writer, 0 for one that opened.
-        unsigned refusal[2] = {};
-        // Both stay open until both have tried, so that two that succeed record at the same time.
-        const auto record = [&](int writer) {
-            CAviWriter other;
-            meeting.arrive_and_wait();
-            try {
-                other.Open(m_path, 25, Mono8, 64, 48);
-                for (int frame = 0; frame <= writer; ++frame) {
-                    other.Add(m_grey);
+    const std::pair<const char*, std::function<void()>> existing[] = {
+        {"file", [&] { WriteFile(m_path, {1}); }},
+        {"link",
+         [&] {
+             std::filesystem::remove(m_path);
+             std::filesystem::create_symlink("target", m_path);
+         }},
+    };
+    for (const auto& [kind, make] : existing) {
+        int faults = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            make();
+            std::barrier meeting(2);
+            // The line of the error that refused each writer, 0 for one that opened.
+            unsigned refusal[2] = {};
+            // Both stay open until both have tried, so that two that succeed record at the same time.
+            const auto record = [&](int writer) {
+                CAviWriter other;
+                meeting.arrive_and_wait();
+                try {
+                    other.Open(m_path, 25, Mono8, 64, 48);
+                    for (int frame = 0; frame <= writer; ++frame) {
+                        other.Add(m_grey);
+                    }
+                } catch (const RuntimeException& error) {
+                    refusal[writer] = error.GetSourceLine();
                 }
-            } catch (const RuntimeException& error) {
-                refusal[writer] = error.GetSourceLine();
+                meeting.arrive_and_wait();
+            };
+            {
+                const std::jthread first(record, 0);
+                const std::jthread second(record, 1);
             }
-            meeting.arrive_and_wait();
-        };
-        {
-            const std::jthread first(record, 0);
-            const std::jthread second(record, 1);
+            const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
+            faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
         }
-        const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
-        faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
+        EXPECT_EQ(faults, 0) << "rounds of " << kRounds << " at a " << kind;
     }
-    EXPECT_EQ(faults, 0) << "rounds of " << kRounds;
     m_log.Take();
+}
+
+TEST_F(AviWriter, AFolderThatAnotherProgramLocksOnlyDelaysOpen) {
+    WriteFile(m_path, {1});
+    const int folder = open((m_folder / "").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    close(folder);
+    EXPECT_EQ(ReadIndex(m_path), "-K");
 }
 
 TEST_F(AviWriter, RefusedCallsLeaveTheRecordingAlone) {

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace Kavrel::Win {
@@ -17,6 +20,9 @@ namespace {
 
 /// Further attempts only follow a name that another gave to a new file meanwhile.
 constexpr int kHoldAttempts = 4;
+/// How long a folder that another keeps is waited for: far longer than any writer keeps it.
+constexpr std::chrono::milliseconds kFolderWait{500};
+constexpr std::chrono::microseconds kFolderPoll{100};
 
 }  // namespace
 
@@ -34,6 +40,7 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
 }
 
 CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
+    const CDescriptor folder = HoldFolder(name, false);
     // A pipe that nobody reads would otherwise hold the caller for ever.
     CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
     // Only a regular file has a size, and only that is held and emptied.
@@ -70,6 +77,19 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         }
     }
     return {};
+}
+
+CDescriptor CDescriptor::HoldFolder(const char16_t* name, bool alone) {
+    const std::filesystem::path folder = std::filesystem::path(ToNativeName(name)).parent_path();
+    CDescriptor held(folder.empty() ? "." : folder.native(), O_RDONLY | O_DIRECTORY);
+    // A writer keeps it only for the few steps of an open or a removal. Another program may keep it for long, and is
+    // then let be: without the folder, only a link at the name can still be lost to a removal.
+    const auto deadline = std::chrono::steady_clock::now() + kFolderWait;
+    while (held.IsOpen() && flock(held.m_descriptor, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
+           errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kFolderPoll);
+    }
+    return held;
 }
 
 std::optional<std::size_t> CDescriptor::GetSize() const {

@@ -51,6 +51,7 @@ bool CFile::Close() {
 
 bool DeleteFileW(const char16_t* name) {
     const std::string path = ToNativeName(name);
+    const CDescriptor folder = CDescriptor::HoldFolder(name, true);
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
         return false;

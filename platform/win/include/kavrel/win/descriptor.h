@@ -26,6 +26,9 @@ public:
     static CDescriptor CreateUnshared(const char16_t* name);
     /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it.
     static CDescriptor OpenHeld(const char16_t* name, int flags);
+    /// Holds the folder of the name, so that no removal of a name in it comes between another's open and hold. A
+    /// removal takes it alone, an open shares it. Not open if the folder cannot be read.
+    static CDescriptor HoldFolder(const char16_t* name, bool alone);
 
     bool IsOpen() const { return m_descriptor >= 0; }
     /// Only for a library that opens the file anew by this number.
