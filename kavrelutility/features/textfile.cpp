@@ -2,11 +2,14 @@
 
 #include <kavrel/win/descriptor.h>
 #include <kavrel/win/file.h>
+#include <kavrel/win/unicode.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 #include "core/text.h"
 
@@ -40,9 +43,17 @@ bool Overwrite(const CDescriptor& file, const char16_t* name, std::size_t former
     return false;
 }
 
+/// Also for a link that leads nowhere, since opening it creates its target.
 bool IsMissing(const char* fileName) {
     struct stat entry {};
-    return lstat(fileName, &entry) != 0 && errno == ENOENT;
+    return stat(fileName, &entry) != 0 && errno == ENOENT;
+}
+
+/// The name of the file itself, without links.
+std::u16string Resolve(const char16_t* name) {
+    const std::unique_ptr<char, decltype(&std::free)> path(realpath(Win::ToNativeName(name).c_str(), nullptr),
+                                                           &std::free);
+    return path ? Win::FromNativeName(path.get()) : std::u16string();
 }
 
 }  // namespace
@@ -55,12 +66,15 @@ std::optional<std::string> ReadTextFile(const char* fileName) {
 CTextFileWriter::CTextFileWriter(const char* fileName) : CTextFileWriter(fileName, IsMissing(fileName)) {}
 
 CTextFileWriter::CTextFileWriter(const char* fileName, bool isMissing)
-    : m_name(ToWideName(fileName)), m_file(m_name.c_str(), O_WRONLY | O_CREAT), m_isCreated(isMissing && IsOpen()) {}
+    : m_name(ToWideName(fileName)),
+      m_file(m_name.c_str(), O_WRONLY | O_CREAT),
+      m_created(isMissing && IsOpen() ? Resolve(m_name.c_str()) : std::u16string()) {}
 
 CTextFileWriter::~CTextFileWriter() {
-    // An empty file would load without complaint.
-    if (m_isCreated && !m_isWritten) {
-        Win::DeleteFileW(m_name.c_str());
+    // An empty file would load without complaint. Only the file that was created goes, not one that has taken its
+    // place.
+    if (!m_created.empty() && !m_isWritten && m_file.IsAt(m_created.c_str(), false)) {
+        Win::DeleteFileW(m_created.c_str());
     }
 }
 

@@ -29,7 +29,8 @@ private:
 
     const std::u16string m_name;
     Win::CDescriptor m_file;
-    const bool m_isCreated;
+    /// Where the file that this object created lies, which a link at the name puts elsewhere. Empty if it created none.
+    const std::u16string m_created;
     bool m_isWritten = false;
 };
 

@@ -41,8 +41,9 @@ HRESULT Guard(const AviError::FatalError& error, Call call) {
 AVISTREAMINFOW MakeStreamInfo(const char* fileName, double framesPerSecond) {
     constexpr DWORD kScale = 10000;
     const double rate = std::trunc(std::abs(framesPerSecond) * kScale);
-    const bool storable = rate >= 1 && rate <= std::numeric_limits<DWORD>::max();
-    Check(storable ? AVIERR_OK : AVIERR_BADPARAM, AviError::kStreamNotCreated, fileName);
+    if (!(rate >= 1 && rate <= std::numeric_limits<DWORD>::max())) {
+        LogAndThrow(AviError::kRateNotSupported, fileName, framesPerSecond);
+    }
     return {.dwScale = kScale, .dwRate = static_cast<DWORD>(rate)};
 }
 

@@ -51,8 +51,15 @@ TEST_F(FeatureFile, SurvivesARefusedSave) {
     camera.map.Write("SequencerMode", "On");
     const auto refused =
         Raises<RuntimeException>("featurepersistence", 99, "Unable to save features while sequencer mode on.");
-    EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); }, refused);
-    EXPECT_FALSE(fs::exists(m_path));
+    // A link that leads nowhere has the save create its target.
+    fs::create_symlink("target", m_folder / "link");
+    const std::pair<std::string, std::string> createdByName[] = {{m_path, m_path},
+                                                                 {m_folder / "link", m_folder / "target"}};
+    for (const auto& [name, created] : createdByName) {
+        EXPECT_THAT([&] { CFeaturePersistence::Save(name, camera.map); }, refused);
+        EXPECT_FALSE(fs::exists(created)) << name;
+    }
+    EXPECT_EQ(fs::read_symlink(m_folder / "link"), "target");
     WriteFile(m_path, ToBytes("last good"));
     EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); }, refused);
     EXPECT_EQ(ToText(ReadFile(m_path)), "last good");

@@ -1,12 +1,15 @@
 #include <kavrel/aviwriter.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -151,7 +154,8 @@ TEST_F(AviWriter, BayerFramesFillTheWholePicture) {
 }
 
 TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
-    const std::pair<double, const char*> rates[] = {{29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}};
+    const std::pair<double, const char*> rates[] = {
+        {29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}, {-0.0001, "1/10000"}, {429496.7295, "858993459/2000"}};
     for (const auto& [rate, fraction] : rates) {
         m_writer.Open(m_path, rate, Mono8, 64, 48);
         m_writer.Add(m_grey);
@@ -200,12 +204,30 @@ TEST_F(AviWriter, AnAreaOfInterestIsNotReadPastItsMemory) {
     EXPECT_THAT(Decode(m_path, "gray"), ElementsAre(3, 4, 5, 6, 7, 11, 12, 13, 14, 15));
 }
 
+TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
+    WriteFile(m_path, {1});
+    const std::pair<double, const char*> rates[] = {{0, "0"},
+                                                    {-0.0, "-0"},
+                                                    {0.0000999, "9.99e-05"},
+                                                    {-0.00001, "-1e-05"},
+                                                    {std::nan(""), "nan"},
+                                                    {-HUGE_VAL, "-inf"},
+                                                    {1e7, "1e+07"},
+                                                    {429496.7296, "429496.7296"}};
+    for (const auto& [rate, text] : rates) {
+        const std::string refusal = "Cannot create AVI video stream '" + m_path + "'. The frame rate " + text +
+                                    " is not supported. An AVI file takes 0.0001 to 429496.7295 frames a second, "
+                                    "positive or negative.";
+        EXPECT_THAT([&] { m_writer.Open(m_path, rate, Mono8, 64, 48); },
+                    Raises<RuntimeException>("aviwriterimpl", 108, refusal));
+        EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + refusal));
+    }
+    EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+    EXPECT_FALSE(m_writer.IsOpen());
+}
+
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
-    for (const double rate : {0.0, 0.00001, std::nan(""), 429497.0, -HUGE_VAL}) {
-        EXPECT_THAT([&] { m_writer.Open(m_path, rate, Mono8, 64, 48); },
-                    Raises<RuntimeException>("aviwriterimpl", 151));
-    }
     EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
                 Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
@@ -256,6 +278,60 @@ TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     EXPECT_EQ(ReadIndex(m_path), "-KK");
     EXPECT_EQ(Decode(m_path, "gray").size(), 2 * m_grey.GetImageSize());
     EXPECT_NO_THROW(openAnother()) << "once it is closed";
+}
+
+TEST_F(AviWriter, OfTwoWritersThatOpenAnExistingNameAtOnceOneRecordsAtTheName) {
+    constexpr int kRounds = 300;
+    const std::pair<const char*, std::function<void()>> existing[] = {
+        {"file", [&] { WriteFile(m_path, {1}); }},
+        {"link",
+         [&] {
+             std::filesystem::remove(m_path);
+             std::filesystem::create_symlink("target", m_path);
+         }},
+    };
+    for (const auto& [kind, make] : existing) {
+        int faults = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            make();
+            std::barrier meeting(2);
+            // The line of the error that refused each writer, 0 for one that opened.
+            unsigned refusal[2] = {};
+            // Both stay open until both have tried, so that two that succeed record at the same time.
+            const auto record = [&](int writer) {
+                CAviWriter other;
+                meeting.arrive_and_wait();
+                try {
+                    other.Open(m_path, 25, Mono8, 64, 48);
+                    for (int frame = 0; frame <= writer; ++frame) {
+                        other.Add(m_grey);
+                    }
+                } catch (const RuntimeException& error) {
+                    refusal[writer] = error.GetSourceLine();
+                }
+                meeting.arrive_and_wait();
+            };
+            {
+                const std::jthread first(record, 0);
+                const std::jthread second(record, 1);
+            }
+            const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
+            faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
+        }
+        EXPECT_EQ(faults, 0) << "rounds of " << kRounds << " at a " << kind;
+    }
+    m_log.Take();
+}
+
+TEST_F(AviWriter, AFolderThatAnotherProgramLocksOnlyDelaysOpen) {
+    WriteFile(m_path, {1});
+    const int folder = open((m_folder / "").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    m_writer.Open(m_path, 25, Mono8, 64, 48);
+    m_writer.Add(m_grey);
+    m_writer.Close();
+    close(folder);
+    EXPECT_EQ(ReadIndex(m_path), "-K");
 }
 
 TEST_F(AviWriter, RefusedCallsLeaveTheRecordingAlone) {

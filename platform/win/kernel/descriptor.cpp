@@ -9,12 +9,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace Kavrel::Win {
+namespace {
 
-CDescriptor::CDescriptor(const char16_t* name, int flags)
-    : m_descriptor(open(ToNativeName(name).c_str(), flags | O_CLOEXEC, 0666)) {}
+/// Further attempts only follow a name that another gave to a new file meanwhile.
+constexpr int kHoldAttempts = 4;
+/// How long a folder that another keeps is waited for: far longer than any writer keeps it.
+constexpr std::chrono::milliseconds kFolderWait{500};
+constexpr std::chrono::microseconds kFolderPoll{100};
+
+}  // namespace
+
+CDescriptor::CDescriptor(const char16_t* name, int flags) : CDescriptor(ToNativeName(name), flags) {}
+
+CDescriptor::CDescriptor(const std::string& path, int flags)
+    : m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
 
 CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     if (this != &other) {
@@ -25,14 +40,11 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
 }
 
 CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
+    const CDescriptor folder = HoldFolder(name, false);
     // A pipe that nobody reads would otherwise hold the caller for ever.
-    CDescriptor file(name, O_WRONLY | O_CREAT | O_NONBLOCK);
-    struct stat status {};
-    if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
-        return {};
-    }
-    // Only a regular file holds a recording. Devices and pipes may have any number of writers.
-    if (S_ISREG(status.st_mode) && (!file.TryHold() || !file.Truncate(0))) {
+    CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
+    // Only a regular file has a size, and only that is held and emptied.
+    if (!file.IsOpen() || (file.GetSize() && !file.Truncate(0))) {
         return {};
     }
     // From here on, writes wait as usual.
@@ -43,10 +55,59 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
     return file;
 }
 
+CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
+    const std::string path = ToNativeName(name);
+    for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
+        CDescriptor file(path, flags);
+        struct stat status {};
+        if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
+            return {};
+        }
+        // Only a regular file holds a recording. Devices and pipes may have any number of writers.
+        if (!S_ISREG(status.st_mode)) {
+            return file;
+        }
+        if (!file.TryHold()) {
+            return {};
+        }
+        // Another may have removed the name between the open and the hold, and a new file may have it now. Held
+        // without a name, the file would lose all that is written into it.
+        if (file.IsAt(path, (flags & O_NOFOLLOW) == 0)) {
+            return file;
+        }
+    }
+    return {};
+}
+
+CDescriptor CDescriptor::HoldFolder(const char16_t* name, bool alone) {
+    const std::filesystem::path folder = std::filesystem::path(ToNativeName(name)).parent_path();
+    CDescriptor held(folder.empty() ? "." : folder.native(), O_RDONLY | O_DIRECTORY);
+    // A writer keeps it only for the few steps of an open or a removal. Another program may keep it for long, and is
+    // then let be: without the folder, only a link at the name can still be lost to a removal.
+    const auto deadline = std::chrono::steady_clock::now() + kFolderWait;
+    while (held.IsOpen() && flock(held.m_descriptor, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
+           errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kFolderPoll);
+    }
+    return held;
+}
+
 std::optional<std::size_t> CDescriptor::GetSize() const {
     struct stat status {};
     const bool isRegular = fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode);
     return isRegular ? std::optional<std::size_t>(status.st_size) : std::nullopt;
+}
+
+bool CDescriptor::IsAt(const char16_t* name, bool followingLink) const {
+    return IsAt(ToNativeName(name), followingLink);
+}
+
+bool CDescriptor::IsAt(const std::string& path, bool followingLink) const {
+    struct stat atName {};
+    struct stat status {};
+    const int found = followingLink ? stat(path.c_str(), &atName) : lstat(path.c_str(), &atName);
+    return found == 0 && fstat(m_descriptor, &status) == 0 && atName.st_dev == status.st_dev &&
+           atName.st_ino == status.st_ino;
 }
 
 std::optional<std::string> CDescriptor::Read(std::size_t maxSize) const {

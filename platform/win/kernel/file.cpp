@@ -51,13 +51,15 @@ bool CFile::Close() {
 
 bool DeleteFileW(const char16_t* name) {
     const std::string path = ToNativeName(name);
+    const CDescriptor folder = CDescriptor::HoldFolder(name, true);
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
         return false;
     }
-    // Held until it is gone, so that no writer takes it in between. A link cannot be held, and is not opened.
-    const CDescriptor file(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
-    return (!file.IsOpen() || file.TryHold()) && unlink(path.c_str()) == 0;
+    // A link cannot be held. A file is held until it is gone, so that no writer takes it in between.
+    const bool isLink = S_ISLNK(status.st_mode);
+    return (isLink || CDescriptor::OpenHeld(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).IsOpen()) &&
+           unlink(path.c_str()) == 0;
 }
 
 }  // namespace Kavrel::Win

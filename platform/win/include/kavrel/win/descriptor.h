@@ -24,12 +24,19 @@ public:
     /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
     static CDescriptor CreateUnshared(const char16_t* name);
+    /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it.
+    static CDescriptor OpenHeld(const char16_t* name, int flags);
+    /// Holds the folder of the name, so that no removal of a name in it comes between another's open and hold. A
+    /// removal takes it alone, an open shares it. Not open if the folder cannot be read.
+    static CDescriptor HoldFolder(const char16_t* name, bool alone);
 
     bool IsOpen() const { return m_descriptor >= 0; }
     /// Only for a library that opens the file anew by this number.
     int Get() const { return m_descriptor; }
     /// Nothing for a device or a pipe.
     std::optional<std::size_t> GetSize() const;
+    /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
+    bool IsAt(const char16_t* name, bool followingLink = true) const;
 
     /// Up to the end of the file, or `maxSize` bytes.
     std::optional<std::string> Read(std::size_t maxSize = std::string::npos) const;
@@ -43,6 +50,10 @@ public:
     bool Close();
 
 private:
+    /// By the name that the system uses.
+    CDescriptor(const std::string& path, int flags);
+    bool IsAt(const std::string& path, bool followingLink) const;
+
     int m_descriptor = -1;
 };
 

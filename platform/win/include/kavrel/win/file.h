@@ -39,7 +39,7 @@ private:
 };
 
 /// Removes a regular file or a symbolic link, unless a descriptor from CDescriptor::CreateUnshared holds it, as Windows
-/// keeps a file that is open. Devices, pipes and folders stay.
+/// keeps a file that is open. A file that cannot be opened for reading stays too, as do devices, pipes and folders.
 bool DeleteFileW(const char16_t* name);
 
 }  // namespace Kavrel::Win
