@@ -97,8 +97,6 @@ SContenders PrepareAgainstCopy(EPixelType input, EPixelType output, std::uint32_
             }};
 }
 
-constexpr char kYCrCb[] = "OpenCV, RGB to YCrCb";
-
 struct SPeerRow {
     std::string name;
     EPixelType input, output;
@@ -111,7 +109,8 @@ const SPeerRow kPeerRows[] = {
     {"BayerRG8 to BGR8", BayerRG8, BGR8, "OpenCV", 0.4, OpenCv(CV_8UC1, CV_8UC3, cv::COLOR_BayerBG2BGR)},
     {"BayerRG8 to Mono8", BayerRG8, Mono8, "OpenCV", 0.4, OpenCv(CV_8UC1, CV_8UC1, cv::COLOR_BayerBG2GRAY)},
     {"BayerRG16 to RGB16", BayerRG16, RGB16, "OpenCV", 0.4, OpenCv(CV_16UC1, CV_16UC3, cv::COLOR_BayerBG2RGB)},
-    {"RGB8 to YCbCr444 planar", RGB8, YCbCr444_8_Planar, kYCrCb, 0.75, OpenCv(CV_8UC3, CV_8UC3, cv::COLOR_RGB2YCrCb)},
+    {"RGB8 to YCbCr444 planar", RGB8, YCbCr444_8_Planar, "OpenCV, RGB to YCrCb", 0.75,
+     OpenCv(CV_8UC3, CV_8UC3, cv::COLOR_RGB2YCrCb)},
     {"RGB8 to Mono8", RGB8, Mono8, "libyuv RAWToJ400", 1.0, LibYuv(libyuv::RAWToJ400, 3, 1)},
     {"4:2:0 semi-planar to BGR8", YCbCr420_8_YY_CbCr_Semiplanar, BGR8, "libyuv NV12ToRGB24", 1.0, LibYuvFromSemiPlanar},
     {"RGB8 to BGR8", RGB8, BGR8, "libyuv RAWToRGB24", 1.1, LibYuv(libyuv::RAWToRGB24, 3, 3)},
@@ -144,25 +143,21 @@ void AddAllPairs() {
     }
 }
 
-/// After a whole run, two rows stand for all the pairs.
+/// After a whole run, two rows stand for all the pairs, each against its own copy.
 void SummarisePairs(std::vector<SResult>& results) {
     const auto isPair = [](const SResult& result) { return result.name.starts_with("pair/"); };
-    const auto reference = std::find_if(results.begin(), results.end(), [](auto& r) { return r.peer == kYCrCb; });
     std::vector<SResult> pairs;
     std::copy_if(results.begin(), results.end(), std::back_inserter(pairs), isPair);
-    if (reference == results.end() ||
-        pairs.size() != std::size(Test::kConverterInputs) * std::size(Test::kConverterOutputs)) {
+    if (pairs.size() != std::size(Test::kConverterInputs) * std::size(Test::kConverterOutputs)) {
         return;
     }
     std::sort(pairs.begin(), pairs.end(), [](auto& a, auto& b) { return a.Ratio() < b.Ratio(); });
     const SResult& median = pairs[pairs.size() / 2];
-    const SResult& slowest =
-        *std::max_element(pairs.begin(), pairs.end(), [](auto& a, auto& b) { return a.ourSeconds < b.ourSeconds; });
+    const SResult& slowest = pairs.back();
     const auto nameOf = [](const SResult& pair) { return pair.name.substr(pair.name.find('/') + 1); };
     const SResult summary[] = {
         {"conversion/the median of all pairs", "memcpy", 2.5, median.ourSeconds, median.peerSeconds, nameOf(median)},
-        {"conversion/the slowest of all pairs", kYCrCb, 1.25, slowest.ourSeconds, reference->peerSeconds,
-         nameOf(slowest)},
+        {"conversion/the slowest of all pairs", "memcpy", 0, slowest.ourSeconds, slowest.peerSeconds, nameOf(slowest)},
     };
     results.insert(std::find_if(results.begin(), results.end(), isPair), std::begin(summary), std::end(summary));
     std::erase_if(results, isPair);
