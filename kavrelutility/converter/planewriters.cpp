@@ -77,7 +77,8 @@ std::size_t& StreamingThreshold() {
 
 CLargeOutput::CLargeOutput(std::size_t bytes)
     : m_large(bytes > StreamingThreshold()),
-      m_streams(m_large && largeOutputsInFlight.fetch_add(1, std::memory_order_relaxed) != 0) {}
+      m_streams(m_large &&
+                largeOutputsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 >= kLargeOutputsThatStream) {}
 
 CLargeOutput::~CLargeOutput() {
     if (m_large) {

@@ -9,11 +9,14 @@ namespace Kavrel::ConverterImpl {
 /// Outputs of more bytes than this are large. Tests may change it.
 std::size_t& StreamingThreshold();
 
+/// Large outputs in flight at the same moment, this one among them, from which on they are streamed.
+constexpr std::size_t kLargeOutputsThatStream = 8;
+
 /// Counts a large output as in flight in the process while it lives, and tells whether to stream it.
 ///
-/// A large output would not stay in the caches for its reader. Alone, one thread still writes it faster through them.
-/// Where several share the memory bus, streaming spares it the reading of what is about to be overwritten, so an
-/// output that begins while another large one is in flight is streamed.
+/// A large output would not stay in the caches for its reader. With fewer than eight at once, they are still written
+/// faster through them: the staging copy costs more than streaming spares. With eight, they wait for the memory bus,
+/// and streaming spares it the reading of what is about to be overwritten.
 class CLargeOutput {
 public:
     explicit CLargeOutput(std::size_t bytes);

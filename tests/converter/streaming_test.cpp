@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <thread>
 
 #include "converter/planewriters.h"
@@ -27,13 +29,26 @@ private:
     std::size_t m_previous;
 };
 
+/// Outputs of the largest size in flight while it lives, by default as many as the first one that streams needs.
+class COthers {
+public:
+    explicit COthers(std::size_t count = ConverterImpl::kLargeOutputsThatStream - 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            m_outputs.emplace_back(SIZE_MAX);
+        }
+    }
+
+private:
+    std::deque<ConverterImpl::CLargeOutput> m_outputs;
+};
+
 /// Converts into a buffer that ends at an unreadable page.
 Bytes Convert(CImageFormatConverter& converter, const SNamedType& input, std::uint32_t width, const Bytes& source,
               bool streamed, std::size_t missingPadding) {
     constexpr std::uint32_t kHeight = 3;
-    // Streamed, it is large and has another large output beside it.
+    // Streamed, it is large, and so are the others in flight.
     const CThreshold threshold(streamed ? 0 : SIZE_MAX);
-    const ConverterImpl::CLargeOutput other(1);
+    const COthers others;
     const CGuardedBuffer destination(
         Bytes(converter.GetBufferSizeForConversion(input.type, width, kHeight) - missingPadding));
     converter.Convert(destination.data(), destination.size(), source.data(), source.size(), input.type, width, kHeight,
@@ -66,15 +81,16 @@ TEST(Streaming, WritesWhatTheOrdinaryPathWrites) {
     }
 }
 
-TEST(Streaming, StreamsOnlyBesideAnotherLargeOutput) {
+TEST(Streaming, StreamsOnlyAmongEnoughLargeOutputs) {
     const CThreshold threshold(100);
+    EXPECT_FALSE(ConverterImpl::CLargeOutput(101).Streams()) << "alone";
     {
-        const ConverterImpl::CLargeOutput alone(101);
-        EXPECT_FALSE(alone.Streams());
-        EXPECT_FALSE(ConverterImpl::CLargeOutput(100).Streams());
-        EXPECT_TRUE(ConverterImpl::CLargeOutput(101).Streams());
+        const COthers oneShort(ConverterImpl::kLargeOutputsThatStream - 2);
+        EXPECT_FALSE(ConverterImpl::CLargeOutput(101).Streams()) << "one short";
     }
-    EXPECT_FALSE(ConverterImpl::CLargeOutput(101).Streams()) << "the others have ended";
+    const COthers others;
+    EXPECT_TRUE(ConverterImpl::CLargeOutput(101).Streams());
+    EXPECT_FALSE(ConverterImpl::CLargeOutput(100).Streams()) << "small";
 }
 
 TEST(Streaming, ConvertersSideBySideWriteTheSameBytes) {
@@ -87,6 +103,7 @@ TEST(Streaming, ConvertersSideBySideWriteTheSameBytes) {
     // Alone, it is not streamed.
     CKavrelImage expected;
     converter.Convert(expected, source);
+    std::optional<COthers> others(std::in_place);
     std::vector<std::jthread> threads;
     for (int thread = 0; thread < 4; ++thread) {
         threads.emplace_back([&] {
@@ -100,6 +117,7 @@ TEST(Streaming, ConvertersSideBySideWriteTheSameBytes) {
         });
     }
     threads.clear();
+    others.reset();
     EXPECT_FALSE(ConverterImpl::CLargeOutput(1).Streams()) << "the conversions have ended";
 }
 
