@@ -65,9 +65,9 @@ void CompleteLine(const SConversionPlan& plan, CPlaneWriter& plane) {
 
 std::size_t& StreamingThreshold() {
     // The C library's memcpy streams what would crowd out its share of the last-level cache. An output larger than the
-    // whole of it cannot wait there for its reader, and where others share the memory bus, is better written without
-    // first reading each cache line. Smaller ones are not: streamed, they would be read back from memory. Without word
-    // of the caches, 32 MiB is the last level of a large desktop processor.
+    // whole of it cannot wait there for its reader, and where many converters share the memory bus, is better written
+    // without first reading each cache line. Smaller ones are not: streamed, they would be read back from memory.
+    // Without word of the caches, 32 MiB is the last level of a large desktop processor.
     static std::size_t threshold = [] {
         const std::size_t cache = FindLargestCache();
         return cache != 0 ? cache : std::size_t{32} << 20;
