@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "converter/planewriters.h"
 #include "support/buffers.h"
