@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,8 @@
 
 namespace Kavrel::ConverterImpl {
 namespace {
+
+constinit std::atomic<std::size_t> largeOutputsInFlight = 0;
 
 /// The largest cache that the system reports for the first processor, or 0 if it reports none. It allocates nothing,
 /// so that it cannot change what the first conversion of a process allocates.
@@ -36,8 +39,9 @@ std::size_t FindLargestCache() {
 }
 
 template <std::size_t... Index>
-std::array<CPlaneWriter, sizeof...(Index)> MakePlanes(const SConversionPlan& plan, std::index_sequence<Index...>) {
-    return {CPlaneWriter(plan, Index)...};
+std::array<CPlaneWriter, sizeof...(Index)> MakePlanes(const SConversionPlan& plan, bool streams,
+                                                      std::index_sequence<Index...>) {
+    return {CPlaneWriter(plan, Index, streams)...};
 }
 
 void RepeatLastPixel(std::uint8_t* line, std::size_t pixels, std::size_t pixelBytes) {
@@ -61,9 +65,9 @@ void CompleteLine(const SConversionPlan& plan, CPlaneWriter& plane) {
 
 std::size_t& StreamingThreshold() {
     // The C library's memcpy streams what would crowd out its share of the last-level cache. An output larger than the
-    // whole of it cannot wait there for its reader, and is better written without first reading each cache line.
-    // Smaller ones are not: streamed, they would be read back from memory. Without word of the caches, 32 MiB is the
-    // last level of a large desktop processor.
+    // whole of it cannot wait there for its reader, and where many converters share the memory bus, is better written
+    // without first reading each cache line. Smaller ones are not: streamed, they would be read back from memory.
+    // Without word of the caches, 32 MiB is the last level of a large desktop processor.
     static std::size_t threshold = [] {
         const std::size_t cache = FindLargestCache();
         return cache != 0 ? cache : std::size_t{32} << 20;
@@ -71,7 +75,18 @@ std::size_t& StreamingThreshold() {
     return threshold;
 }
 
-CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
+CLargeOutput::CLargeOutput(std::size_t bytes)
+    : m_large(bytes > StreamingThreshold()),
+      m_streams(m_large &&
+                largeOutputsInFlight.fetch_add(1, std::memory_order_relaxed) + 1 >= kLargeOutputsThatStream) {}
+
+CLargeOutput::~CLargeOutput() {
+    if (m_large) {
+        largeOutputsInFlight.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex, bool streams)
     : m_begin(plan.destination.buffer + plan.destination.geometry.planes[planeIndex].offset),
       m_end(plan.destinationEnd),
       m_stride(plan.destination.geometry.planes[planeIndex].stride),
@@ -79,9 +94,7 @@ CPlaneWriter::CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex)
       m_pixelBytes(plan.destination.info.IsPlanar() ? plan.destination.info.SampleBytes()
                                                     : plan.destination.info.BitsPerPixel() / 8),
       m_bottomUp(plan.bottomUp),
-      m_staging(plan.destination.geometry.size > StreamingThreshold()
-                    ? std::make_unique<CLineBuffers>(1, m_stride + kCacheLine)
-                    : nullptr),
+      m_staging(streams ? std::make_unique<CLineBuffers>(1, m_stride + kCacheLine) : nullptr),
       m_line(FindLine()) {}
 
 std::uint8_t* CPlaneWriter::FindLine() const {
@@ -129,7 +142,9 @@ void CPlaneWriter::FinishLines() {
 
 template <std::size_t PlaneCount>
 CFullPlanesWriter<PlaneCount>::CFullPlanesWriter(const SConversionPlan& plan)
-    : m_plan(plan), m_planes(MakePlanes(plan, std::make_index_sequence<PlaneCount>())) {}
+    : m_plan(plan),
+      m_output(plan.destination.geometry.size),
+      m_planes(MakePlanes(plan, m_output.Streams(), std::make_index_sequence<PlaneCount>())) {}
 
 template <std::size_t PlaneCount>
 void CFullPlanesWriter<PlaneCount>::SetLines(SLineJob& job) const {
@@ -148,7 +163,7 @@ void CFullPlanesWriter<PlaneCount>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
-    if (m_planes[0].Streams()) {
+    if (m_output.Streams()) {
         FinishStreaming();
     }
 }
@@ -156,7 +171,8 @@ void CFullPlanesWriter<PlaneCount>::FinishPlanes() {
 template <std::size_t LinesPerChromaLine>
 CSubsampledWriter<LinesPerChromaLine>::CSubsampledWriter(const SConversionPlan& plan)
     : m_plan(plan),
-      m_planes(MakePlanes(plan, std::make_index_sequence<3>())),
+      m_output(plan.destination.geometry.size),
+      m_planes(MakePlanes(plan, m_output.Streams(), std::make_index_sequence<3>())),
       m_pairs(HalfRoundedUp(std::size_t{plan.pixelsPerLine} + (plan.repeatLastPixel ? 1 : 0))),
       m_sums(LinesPerChromaLine == 2 ? 2 : 0, 2 * m_pairs) {}
 
@@ -197,7 +213,7 @@ void CSubsampledWriter<LinesPerChromaLine>::FinishPlanes() {
     for (CPlaneWriter& plane : m_planes) {
         plane.FinishLines();
     }
-    if (m_planes[0].Streams()) {
+    if (m_output.Streams()) {
         FinishStreaming();
     }
 }

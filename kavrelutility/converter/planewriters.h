@@ -6,16 +6,38 @@
 
 namespace Kavrel::ConverterImpl {
 
-/// Outputs of more bytes than this are streamed. Tests may change it.
+/// Outputs of more bytes than this are large. Tests may change it.
 std::size_t& StreamingThreshold();
+
+/// Large outputs in flight at the same moment, this one among them, from which on they are streamed.
+constexpr std::size_t kLargeOutputsThatStream = 8;
+
+/// Counts a large output as in flight in the process while it lives, and tells whether to stream it.
+///
+/// A large output would not stay in the caches for its reader. With fewer than eight at once, they are still written
+/// faster through them: the staging copy costs more than streaming spares. With eight, they wait for the memory bus,
+/// and streaming spares it the reading of what is about to be overwritten.
+class CLargeOutput {
+public:
+    explicit CLargeOutput(std::size_t bytes);
+    ~CLargeOutput();
+    CLargeOutput(const CLargeOutput&) = delete;
+    CLargeOutput& operator=(const CLargeOutput&) = delete;
+
+    bool Streams() const { return m_streams; }
+
+private:
+    bool m_large;
+    bool m_streams;
+};
 
 /// Walks the lines of one plane, downwards or upwards.
 ///
-/// A large output would not stay in the caches for its reader. Its lines are then written to a staging line first,
-/// which stays in the nearest cache, and streamed from there to memory.
+/// The lines of a plane that streams are written to a staging line first, which stays in the nearest cache, and
+/// streamed from there to memory.
 class CPlaneWriter {
 public:
-    CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex);
+    CPlaneWriter(const SConversionPlan& plan, std::size_t planeIndex, bool streams);
 
     std::size_t GetPixelBytes() const { return m_pixelBytes; }
     /// Where the kernel writes the line.
@@ -24,7 +46,6 @@ public:
     void EndLine(std::size_t pixelsWritten);
     /// Zeroes the lines that are left.
     void FinishLines();
-    bool Streams() const { return m_staging != nullptr; }
 
 private:
     std::uint8_t* GetDestinationLine() const {
@@ -58,6 +79,7 @@ public:
 
 private:
     const SConversionPlan& m_plan;
+    CLargeOutput m_output;
     std::array<CPlaneWriter, PlaneCount> m_planes;
 };
 
@@ -83,6 +105,7 @@ private:
     bool ChromaIsDue() const;
 
     const SConversionPlan& m_plan;
+    CLargeOutput m_output;
     std::array<CPlaneWriter, 3> m_planes;
     std::size_t m_pairs;
     /// Of Cb and of Cr, a word for each pair.
