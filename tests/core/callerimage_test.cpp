@@ -47,7 +47,7 @@ private:
 using CHollowImage = CHollow<IImage>;
 
 /// A class of the caller's own that takes the library's image base.
-class CHollowBaseImage final : public CHollow<CKavrelImageBase> {
+class CHollowBaseImage : public CHollow<CKavrelImageBase> {
 public:
     using CHollow::CHollow;
 
@@ -155,40 +155,24 @@ TEST(CallerImage, WithoutMemoryIsNotFilled) {
     }
 }
 
-/// Keeps a Mono8 picture of 16 x 16 in memory of its own, whatever its reset asks for.
-class CStubbornImage final : public CKavrelImageBase {
+/// Gives memory, but keeps its Mono8 picture of 64 x 48 whatever its reset asks for.
+class CStubbornImage final : public CHollowBaseImage {
 public:
-    bool IsValid() const override { return true; }
-    EPixelType GetPixelType() const override { return Mono8; }
-    std::uint32_t GetWidth() const override { return 16; }
-    std::uint32_t GetHeight() const override { return 16; }
-    std::size_t GetPaddingX() const override { return 0; }
-    EImageOrientation GetOrientation() const override { return ImageOrientation_TopDown; }
+    CStubbornImage() : CHollowBaseImage(Mono8) {}
+
     const void* GetBuffer() const override { return memory.data(); }
     void* GetBuffer() override { return memory.data(); }
-    std::size_t GetImageSize() const override { return 16 * 16; }
-    bool IsUnique() const override { return true; }
-    bool GetStride(std::size_t& strideBytes) const override {
-        strideBytes = 16;
-        return true;
-    }
-    bool IsSupportedPixelType(EPixelType /*pixelType*/) const override { return true; }
-    bool IsAdditionalPaddingSupported() const override { return false; }
-    void Reset(EPixelType /*pixelType*/, std::uint32_t /*width*/, std::uint32_t /*height*/, std::size_t /*paddingX*/,
-               EImageOrientation /*orientation*/) override {}
-    void Reset(EPixelType /*pixelType*/, std::uint32_t /*width*/, std::uint32_t /*height*/,
-               EImageOrientation /*orientation*/) override {}
-    void Release() override {}
+    std::size_t GetImageSize() const override { return 64 * 48; }
 
     /// Its picture, and then as much again that nobody may write.
-    Bytes memory = Bytes(2 * 16 * 16, 0xCD);
+    Bytes memory = Bytes(2 * 64 * 48, 0xCD);
 };
 
 TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     const CTempFolder folder;
-    const Bytes pixels = CountingBytes(64 * 48);
+    const Bytes pixels = CountingBytes(96 * 64);
     CKavrelImage picture;
-    picture.CopyImage(pixels.data(), pixels.size(), Mono8, 64, 48, 0);
+    picture.CopyImage(pixels.data(), pixels.size(), Mono8, 96, 64, 0);
     picture.Save(ImageFileFormat_Tiff, folder / "f.tiff");
     picture.Save(ImageFileFormat_Png, folder / "f.png");
     const struct {
@@ -200,7 +184,7 @@ TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
         SCOPED_TRACE(c.name);
         CStubbornImage stubborn;
         EXPECT_THAT([&] { stubborn.Load(folder / c.name); }, Raises<InvalidArgumentException>(c.source, c.line));
-        EXPECT_EQ(stubborn.memory, Bytes(2 * 16 * 16, 0xCD));
+        EXPECT_EQ(stubborn.memory, Bytes(2 * 64 * 48, 0xCD));
     }
 }
 
