@@ -56,7 +56,8 @@ TEST_F(FeatureFile, SurvivesARefusedSave) {
     const std::pair<std::string, std::string> createdByName[] = {{m_path, m_path},
                                                                  {m_folder / "link", m_folder / "target"}};
     for (const auto& [name, created] : createdByName) {
-        EXPECT_THAT([&] { CFeaturePersistence::Save(name, camera.map); }, refused);
+        const std::string& saved = name;
+        EXPECT_THAT([&] { CFeaturePersistence::Save(saved, camera.map); }, refused);
         EXPECT_FALSE(fs::exists(created)) << name;
     }
     EXPECT_EQ(fs::read_symlink(m_folder / "link"), "target");

@@ -214,7 +214,8 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
                                                     {-HUGE_VAL, "-inf"},
                                                     {1e7, "1e+07"},
                                                     {429496.7296, "429496.7296"}};
-    for (const auto& [rate, text] : rates) {
+    for (const auto& [value, text] : rates) {
+        const double rate = value;
         const std::string refusal = "Cannot create AVI video stream '" + m_path + "'. The frame rate " + text +
                                     " is not supported. An AVI file takes 0.0001 to 429496.7295 frames a second, "
                                     "positive or negative.";
