@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kWidth = 2448;
 constexpr int kHeight = 2048;
-constexpr int kPixels = kWidth * kHeight;
 /// 20 megapixels, the largest frame here.
 constexpr int kLargeWidth = 5472;
 constexpr int kLargeHeight = 3648;
@@ -66,14 +65,20 @@ Peer LibYuv(int (*convert)(const uint8_t*, int, uint8_t*, int, int, int), int in
     };
 }
 
+/// The two below take frames of even width and height.
 void LibYuvFromSemiPlanar(SJob& job) {
-    libyuv::NV12ToRGB24(job.In(), kWidth, job.In() + kPixels, kWidth, job.Out(), 3 * kWidth, kWidth, kHeight);
+    const int width = job.Width();
+    const int height = job.Height();
+    libyuv::NV12ToRGB24(job.In(), width, job.In() + std::ptrdiff_t{width} * height, width, job.Out(), 3 * width, width,
+                        height);
 }
 
 void LibYuvTo420(SJob& job) {
-    std::uint8_t* chroma = job.Out() + kPixels;
-    libyuv::RAWToJ420(job.In(), 3 * kWidth, job.Out(), kWidth, chroma, kWidth / 2, chroma + kPixels / 4, kWidth / 2,
-                      kWidth, kHeight);
+    const int width = job.Width();
+    const int height = job.Height();
+    std::uint8_t* chroma = job.Out() + std::ptrdiff_t{width} * height;
+    libyuv::RAWToJ420(job.In(), 3 * width, job.Out(), width, chroma, width / 2,
+                      chroma + std::ptrdiff_t{width} * height / 4, width / 2, width, height);
 }
 
 SContenders PrepareGamma() {
@@ -82,8 +87,8 @@ SContenders PrepareGamma() {
     job->converter.Gamma = 0.45;
     return {[job] { job->Convert(); },
             [job, table = Test::RandomBytes(256)] {
-                cv::Mat out(kHeight, kWidth, CV_8UC1, job->Out());
-                cv::LUT(cv::Mat(kHeight, kWidth, CV_8UC1, job->In()), table, out);
+                cv::Mat out(job->Height(), job->Width(), CV_8UC1, job->Out());
+                cv::LUT(cv::Mat(job->Height(), job->Width(), CV_8UC1, job->In()), table, out);
             }};
 }
 
