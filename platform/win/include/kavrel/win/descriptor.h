@@ -40,8 +40,6 @@ public:
 
     /// Up to the end of the file, or `maxSize` bytes.
     std::optional<std::string> Read(std::size_t maxSize = std::string::npos) const;
-    /// Holds the file as CreateUnshared does. False if another holds it already.
-    bool TryHold() const;
     /// Writes all bytes: at the offset, if one is given, and else behind the last.
     bool Write(std::span<const std::byte> bytes, std::optional<std::uint64_t> offset = std::nullopt) const;
     bool Truncate(std::uint64_t size) const;
@@ -53,6 +51,8 @@ private:
     /// By the name that the system uses.
     CDescriptor(const std::string& path, int flags);
     bool IsAt(const std::string& path, bool followingLink) const;
+    /// False if another holds the file already. Only OpenHeld holds, as it also checks the name afterwards.
+    bool TryHold() const;
 
     int m_descriptor = -1;
 };
