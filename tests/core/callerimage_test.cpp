@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "support/buffers.h"
 #include "support/errors.h"
@@ -188,9 +189,40 @@ TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     }
 }
 
-TEST(CallerImage, WithoutMemoryHasNoPixelToRead) {
+/// Gives its memory to the first call only, and null to all others.
+class CForgetfulImage final : public CHollowBaseImage {
+public:
+    CForgetfulImage() : CHollowBaseImage(Mono8) {}
+
+    const void* GetBuffer() const override { return std::exchange(m_memory, nullptr); }
+    void* GetBuffer() override { return const_cast<void*>(std::as_const(*this).GetBuffer()); }
+    std::size_t GetImageSize() const override { return 64 * 48; }
+
+    const Bytes pixels = CountingBytes(64 * 48);
+
+private:
+    mutable const void* m_memory = pixels.data();
+};
+
+/// Says that its RGB8 picture of 64 x 48 lies in two thirds of the memory that it needs.
+class CShortImage final : public CHollowBaseImage {
+public:
+    CShortImage() : CHollowBaseImage(RGB8) {}
+
+    const void* GetBuffer() const override { return m_memory.data(); }
+    void* GetBuffer() override { return m_memory.data(); }
+
+private:
+    CGuardedBuffer m_memory{Bytes(2 * 64 * 48)};
+};
+
+TEST(CallerImage, HasPixelsToReadOnlyInTheMemoryThatItGivesOnce) {
     const CHollowBaseImage hollow(Mono8);
     EXPECT_THAT([&] { hollow.GetPixelData(0, 0); }, Raises<RuntimeException>("kavrelimagebase", 415));
+    const CShortImage small;
+    EXPECT_THAT([&] { small.GetPixelData(63, 47); }, Raises<InvalidArgumentException>("kavrelimagebase", 420));
+    const CForgetfulImage forgetful;
+    EXPECT_EQ(forgetful.GetPixelData(63, 47).Data[0], forgetful.pixels[47 * 64 + 63]);
 }
 
 // Apart from the others, as it needs libav.
