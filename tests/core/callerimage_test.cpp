@@ -169,6 +169,71 @@ public:
     Bytes memory = Bytes(2 * 64 * 48, 0xCD);
 };
 
+/// Keeps more columns or lines than its reset asks for, or another type, and says so.
+class CWilfulImage final : public CHollowBaseImage {
+public:
+    CWilfulImage(std::uint32_t extraColumns, std::uint32_t extraLines, EPixelType keptType = PixelType_Undefined)
+        : CHollowBaseImage(PixelType_Undefined),
+          m_extraColumns(extraColumns),
+          m_extraLines(extraLines),
+          m_keptType(keptType) {}
+
+    bool IsValid() const override { return m_image.IsValid(); }
+    EPixelType GetPixelType() const override { return m_image.GetPixelType(); }
+    std::uint32_t GetWidth() const override { return m_image.GetWidth(); }
+    std::uint32_t GetHeight() const override { return m_image.GetHeight(); }
+    EImageOrientation GetOrientation() const override { return m_image.GetOrientation(); }
+    const void* GetBuffer() const override { return m_image.GetBuffer(); }
+    void* GetBuffer() override { return m_image.GetBuffer(); }
+    std::size_t GetImageSize() const override { return m_image.GetImageSize(); }
+    bool GetStride(std::size_t& strideBytes) const override { return m_image.GetStride(strideBytes); }
+
+    using CHollowBaseImage::Reset;
+    void Reset(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+               EImageOrientation orientation) override {
+        m_image.Reset(m_keptType != PixelType_Undefined ? m_keptType : pixelType, width + m_extraColumns,
+                      height + m_extraLines, orientation);
+    }
+
+private:
+    std::uint32_t m_extraColumns;
+    std::uint32_t m_extraLines;
+    EPixelType m_keptType;
+    CKavrelImage m_image;
+};
+
+TEST(CallerImage, ThatKeepsAnotherSizeOrTypeIsNotConvertedInto) {
+    CImageFormatConverter converter;
+    converter.OutputPixelFormat = BGR8;
+    const struct {
+        const char* entry;
+        std::uint32_t extraColumns;
+        std::uint32_t extraLines;
+        EPixelType keptType;
+        EImageOrientation orientation;
+    } cases[] = {
+        {"one more column", 1, 0, PixelType_Undefined, ImageOrientation_TopDown},
+        {"one more line", 0, 1, PixelType_Undefined, ImageOrientation_BottomUp},
+        {"another type", 0, 0, RGB8, ImageOrientation_TopDown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const Bytes pixels = RandomBytes(37 * 23 * 3);
+        CKavrelImage source;
+        source.CopyImage(pixels.data(), pixels.size(), RGB8, 37, 23, 0, c.orientation);
+        CWilfulImage wilful(c.extraColumns, c.extraLines, c.keptType);
+        EXPECT_THAT([&] { converter.Convert(wilful, source); },
+                    Raises<InvalidArgumentException>("imageformatconverterimpl", 410,
+                                                     testing::HasSubstr("kept another type or size")));
+
+        CWilfulImage willing(0, 0);
+        converter.Convert(willing, source);
+        CKavrelImage converted;
+        converter.Convert(converted, source);
+        EXPECT_EQ(BytesOf(willing), BytesOf(converted));
+    }
+}
+
 TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     const CTempFolder folder;
     const Bytes pixels = CountingBytes(96 * 64);
