@@ -119,24 +119,28 @@ TEST_F(Loading, ReadsGreyTiffWithoutSamplesPerPixelAsPillowWritesIt) {
     }
 }
 
-TEST_F(Loading, RefusesOtherTiffLayouts) {
+TEST_F(Loading, RefusesOtherTiffLayoutsAndLeavesTheImageAlone) {
     RandomImage(RGB8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "rgb.tif");
     RandomImage(Mono8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "grey.tif");
     const std::pair<std::string, unsigned> cases[] = {
         {"tiffcp -p separate rgb.tif b.tif", 264},
         {"tiff2rgba rgb.tif b.tif", 264},
         {"cp grey.tif b.tif && tiffset -s 262 0 b.tif", 264},
-        {"tiffcp -t rgb.tif b.tif", 284},
+        {"tiffcp -t rgb.tif b.tif", 264},
+        {"cp grey.tif b.tif && tiffset -s 259 12345 b.tif", 264},
         {"cp grey.tif b.tif && tiffset -u 258 b.tif", 215},
         {"cp rgb.tif b.tif && tiffset -u 277 b.tif", 264},
         {"cp grey.tif b.tif && tiffset -u 262 b.tif", 235},
     };
+    const CKavrelImage before = RandomImage(Mono16, 5, 3);
     for (const auto& [command, line] : cases) {
         Run(command);
-        const std::string ending = line == 284 ? "scanline 0" : m_folder / "b.tif";
-        EXPECT_THAT([&] { LoadPicture(m_folder / "b.tif"); },
-                    Raises<RuntimeException>("tifffile", line, EndsWith(ending)))
+        CKavrelImage image;
+        image.CopyImage(before);
+        EXPECT_THAT([&] { image.Load(m_folder / "b.tif"); },
+                    Raises<RuntimeException>("tifffile", line, EndsWith(m_folder / "b.tif")))
             << command;
+        EXPECT_EQ(PictureOf(image), PictureOf(before)) << command;
     }
 }
 
