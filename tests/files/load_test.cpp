@@ -45,7 +45,6 @@ TEST_F(Loading, ReadsWhatFfmpegWrites) {
         {BGR8, "-flags +ildct -pred paeth ", "interlaced.png"},
         {BGRa8, "", "a.png"},
         {BGR8, "", "a.bmp"},
-        {BGRa8, "", "a.bmp"},
         {Mono16, "", "a.tif"},
         {RGB8, "", "a.tif"},
     };
@@ -54,6 +53,11 @@ TEST_F(Loading, ReadsWhatFfmpegWrites) {
         EncodeWithFfmpeg(picture, options + name);
         EXPECT_EQ(LoadPicture(m_folder / name), picture) << name;
     }
+
+    // ffmpeg puts alpha into the fourth byte of a BMP without bit fields, which the format leaves unused.
+    const SPicture translucent{BGRa8, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EncodeWithFfmpeg(translucent, "a.bmp");
+    EXPECT_EQ(LoadPicture(m_folder / "a.bmp"), (SPicture{BGRa8, 2, 1, {1, 2, 3, 0xFF, 5, 6, 7, 0xFF}}));
 
     EncodeWithFfmpeg({RGB16, 1, 1, {0x11, 0x12, 0x21, 0x22, 0x31, 0x32}}, "deep.png");
     EXPECT_EQ(LoadPicture(m_folder / "deep.png"), (SPicture{BGRa8, 1, 1, {0x32, 0x22, 0x12, 0xFF}}));
@@ -67,18 +71,25 @@ TEST_F(Loading, ReadsEveryKindOfBmp) {
     };
     const std::pair<SBmpFile, Bytes> cases[] = {
         {{.headerSize = 12, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 16, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 36, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 64, .data = greys}, {1, 2, 3, 4}},
         {{.headerSize = 124, .height = -2, .data = greys}, {3, 4, 1, 2}},
         {{.data = {3, 4, 0, 0, 1, 2}}, {1, 2, 3, 4}},
         // A run; three values with their padding; a new line; a move right and up; a run; the end.
         {{.width = 5, .height = 3, .compression = 1, .data = {2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 3, 1, 1, 7, 0, 1}},
          {0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3}},
-        {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), pixel},
+        // Without an alpha mask, the fourth byte is unused.
+        {fields(40, 0, {}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), pixel},
         {fields(40, 3, {0xFF000000, 0xFF0000, 0xFF00}), {0x20, 0x30, 0x40, 0xFF}},
         {fields(40, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}), {0x30, 0x20, 0x10, 0x40}},
         {fields(108, 3, {0x3FF00000, 0xFFC00, 0x1F, 0xC0000000}), {132, 2, 1, 85}},
     };
     for (const auto& [file, pixels] : cases) {
-        EXPECT_EQ(LoadPicture(file.Content()).pixels, pixels);
+        EXPECT_EQ(LoadPicture(file.Content()).pixels, pixels) << file.headerSize << ' ' << file.compression;
     }
 }
 
