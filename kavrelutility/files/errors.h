@@ -60,6 +60,8 @@ constexpr RuntimeError kGdiPlusCannotHoldImage{"gdiplusimagefile", 460,
                                                "Cannot save image format. Image format not supported"};
 constexpr InvalidArgumentError kGdiPlusNullBuffer{"gdiplusimagefile", 464, kNullBufferText};
 constexpr InvalidArgumentError kGdiPlusBufferTooSmall{"gdiplusimagefile", 468, kBufferTooSmallText};
+constexpr RuntimeError kJpegTooLarge{"gdiplusimagefile", 472,
+                                     "Cannot save image as JPEG. Of its %u x %u pixels, a side is longer than 65500."};
 constexpr RuntimeError kNoIntermediateImage{"gdiplusimagefile", 477,
                                             "Failed to save image. Cannot create intermediate image."};
 constexpr RuntimeError kGdiPlusNotStarted{"gdiplusimagefile", 559, "Failed to start up GDI+."};

@@ -2,6 +2,7 @@
 
 #include <kavrel/base/pixelarithmetic.h>
 #include <kavrel/win/image.h>
+#include <kavrel/win/jpegencoder.h>
 #include <kavrel/win/unicode.h>
 
 #include <algorithm>
@@ -84,6 +85,9 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
         Throw(FileError::kGdiPlusCannotHoldImage);
     }
     source.Check(FileError::kGdiPlusNullBuffer, FileError::kGdiPlusBufferTooSmall);
+    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
+        Throw(FileError::kJpegTooLarge, format.width, format.height);
+    }
 
     CImage intermediate;
     if (!intermediate.Create(GetPictureLines(source))) {
