@@ -158,16 +158,16 @@ void SaveTiff(const char* name, const SImageView& source) {
     WriteLinesAndClose(tiff, GetPictureLines(source), layout->bitsPerSample > 8);
 }
 
-bool LoadTiff(const char* name, IReusableImage& image) {
+ELoadResult LoadTiff(const char* name, IReusableImage& image) {
     CTiffHandle tiff(name, Win::CFile::EMode::Read);
     if (!tiff.IsOpen()) {
-        return false;
+        return tiff.GetOpenFailure();
     }
     const SImageFormat format = ReadFormat(tiff.Get(), name);
     ProveHugeSize(tiff, format);
     const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffTarget);
     ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });
-    return true;
+    return ELoadResult::Loaded;
 }
 
 }  // namespace Kavrel

@@ -8,7 +8,7 @@
 namespace Kavrel::Test {
 namespace {
 
-const auto kNotDecoded = Raises<RuntimeException>("imagepersistance", 353);
+const auto kNotDecoded = Raises<RuntimeException>("imagepersistance", 355);
 
 class DamagedFiles : public ImageFiles {
 protected:

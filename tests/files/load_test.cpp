@@ -109,7 +109,9 @@ TEST_F(Loading, RefusesDepthsThatNoPixelTypeHas) {
                                              "The type of the loaded image '" + path + "' is not supported."));
     }
     RunPillow("Image.new('P', (8, 2)).save('a.png', bits=4)");
-    EXPECT_THAT([&] { LoadPicture(ReadFile(m_folder / "a.png")); }, Raises<RuntimeException>("gdiplusimagefile", 714));
+    EXPECT_THAT([&] { LoadPicture(ReadFile(m_folder / "a.png")); },
+                Raises<RuntimeException>("gdiplusimagefile", 716,
+                                         "The type of the image loaded from memory is not supported."));
 }
 
 TEST_F(Loading, ReadsTiffInAnyCompressionAndByteOrder) {
@@ -162,11 +164,6 @@ TEST_F(Loading, GoesByContentAndNotByName) {
     EXPECT_EQ(LoadPicture(m_folder / "a.PNG"), PictureOf(image));
     EXPECT_EQ(LoadPicture(m_folder / "a.tiff"), PictureOf(image));
 
-    image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
-    for (const std::string& path : {m_folder / "raw.bmp", m_folder / "missing.tif", m_folder / "."}) {
-        EXPECT_THAT([&] { LoadPicture(path); }, Raises<RuntimeException>("imagepersistance", 339, HasSubstr(path)));
-    }
-
     CKavrelImage target;
     const Bytes tiff = ReadFile(m_folder / "a.PNG");
     EXPECT_THAT([&] { LoadPicture(tiff); }, Raises<RuntimeException>("imagepersistance", 353));
@@ -174,6 +171,53 @@ TEST_F(Loading, GoesByContentAndNotByName) {
                 Raises<InvalidArgumentException>("imagepersistance", 345));
     EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(tiff.data(), 0, target); },
                 Raises<InvalidArgumentException>("imagepersistance", 348));
+}
+
+TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
+    const CKavrelImage image = RandomImage(Mono8, 5, 3);
+    image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
+    image.Save(ImageFileFormat_Png, m_folder / "a.png");
+    image.Save(ImageFileFormat_Tiff, m_folder / "a.tif");
+    image.Save(ImageFileFormat_Jpeg, m_folder / "a.jpg");
+    const Bytes png = ReadFile(m_folder / "a.png");
+    const Bytes tiff = ReadFile(m_folder / "a.tif");
+    Bytes jpeg = ReadFile(m_folder / "a.jpg");
+    WriteFile(m_folder / "cut.png", {png.begin(), png.end() - 20});
+    WriteFile(m_folder / "cut.tif", {tiff.begin(), tiff.begin() + 16});
+    // The frame of a baseline picture marked as one of arithmetic coding.
+    const Bytes baseline = {0xFF, 0xC0};
+    *(std::search(jpeg.begin(), jpeg.end(), baseline.begin(), baseline.end()) + 1) = 0xC9;
+    WriteFile(m_folder / "arithmetic.jpg", jpeg);
+    RunPillow("Image.new('CMYK', (5, 3)).save('cmyk.jpg')");
+    WriteFile(m_folder / "rle24.bmp", SBmpFile{.bitCount = 24, .compression = 4, .data = Bytes(16)}.Content());
+
+    const struct {
+        const char* name;
+        const char* source;
+        unsigned fileLine;
+        /// Of the file's content in memory, 0 without one.
+        unsigned blockLine;
+    } cases[] = {
+        {"missing.tif", "imagepersistance", 343, 0},        {".", "imagepersistance", 343, 0},
+        {"raw.bmp", "imagepersistance", 339, 353},          {"cut.png", "imagepersistance", 341, 355},
+        {"cut.tif", "imagepersistance", 341, 353},          {"cmyk.jpg", "gdiplusimagefile", 714, 716},
+        {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_folder / c.name;
+        CKavrelImage target;
+        target.CopyImage(image);
+        EXPECT_THAT([&] { target.Load(path); }, Raises<RuntimeException>(c.source, c.fileLine, HasSubstr(path)))
+            << c.name;
+        if (c.blockLine != 0) {
+            const Bytes content = ReadFile(path);
+            EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(content.data(), content.size(), target); },
+                        Raises<RuntimeException>(c.blockLine == 716 ? "gdiplusimagefile" : "imagepersistance",
+                                                 c.blockLine, Not(HasSubstr("''"))))
+                << c.name;
+        }
+        EXPECT_EQ(PictureOf(target), PictureOf(image)) << c.name;
+    }
 }
 
 TEST_F(Loading, FillsAnImageThatPadsItsLines) {

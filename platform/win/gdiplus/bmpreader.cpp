@@ -323,8 +323,9 @@ std::optional<GpBitmap> DecodeBmp(SFileContent file) {
     }
     const bool masked =
         layout->bitCount == 32 && (layout->coding == ECoding::Plain || layout->coding == ECoding::BitFields);
+    // Run lengths of 24 bits, embedded JPEG or PNG, and masks at other depths are not decoded.
     if (layout->coding != ECoding::Plain && !masked) {
-        return std::nullopt;
+        return DescribeBitmap(layout->width, layout->height, layout->bitCount);
     }
     std::optional<GpBitmap> bitmap = AdoptLines(*layout, file);
     if (bitmap && masked) {
