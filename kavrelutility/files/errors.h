@@ -22,7 +22,8 @@ constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
 constexpr InvalidArgumentError kNameWithNul{"imagepersistance", 270, "The file name must not contain a NUL character."};
 constexpr RuntimeError kFileNotLoaded{"imagepersistance", 339,
                                       "Image '%hs' could not be loaded. It is not a BMP, JPEG, PNG or TIFF file."};
-constexpr RuntimeError kFileDamaged{"imagepersistance", 341, "Image '%hs' could not be loaded. It is damaged or cut short."};
+constexpr RuntimeError kFileDamaged{"imagepersistance", 341,
+                                    "Image '%hs' could not be loaded. It is damaged or cut short."};
 constexpr RuntimeError kFileNotRead{"imagepersistance", 343,
                                     "Image '%hs' could not be loaded. It cannot be opened or read."};
 constexpr InvalidArgumentError kNullBlock{"imagepersistance", 345, "Buffer is NULL."};
@@ -68,7 +69,7 @@ constexpr RuntimeError kGdiPlusCannotHoldImage{"gdiplusimagefile", 460,
 constexpr InvalidArgumentError kGdiPlusNullBuffer{"gdiplusimagefile", 464, kNullBufferText};
 constexpr InvalidArgumentError kGdiPlusBufferTooSmall{"gdiplusimagefile", 468, kBufferTooSmallText};
 constexpr RuntimeError kJpegTooLarge{"gdiplusimagefile", 472,
-                                     "Cannot save image as JPEG. Of its %u x %u pixels, a side is longer than 65500."};
+                                     "Cannot save image as JPEG. A side of its %u x %u pixels is longer than 65500."};
 constexpr RuntimeError kNoIntermediateImage{"gdiplusimagefile", 477,
                                             "Failed to save image. Cannot create intermediate image."};
 constexpr RuntimeError kGdiPlusNotStarted{"gdiplusimagefile", 559, "Failed to start up GDI+."};

@@ -103,8 +103,8 @@ TEST_F(DamagedFiles, HaveNoPixelsInTheirColourTable) {
         const SBmpFile bmp{.headerSize = headerSize, .data = {1, 2, 0, 0, 3, 4, 0, 0}, .offsetShift = -8};
         EXPECT_THAT([&] { LoadPicture(bmp.Content()); }, kNotDecoded) << headerSize;
     }
-    const SBmpFile masked{.bitCount = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}, .data = Bytes(16),
-                          .offsetShift = -4};
+    const SBmpFile masked{
+        .bitCount = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}, .data = Bytes(16), .offsetShift = -4};
     EXPECT_THAT([&] { LoadPicture(masked.Content()); }, kNotDecoded);
 }
 

@@ -198,9 +198,9 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
         /// Of the file's content in memory, 0 without one.
         unsigned blockLine;
     } cases[] = {
-        {"missing.tif", "imagepersistance", 343, 0},        {".", "imagepersistance", 343, 0},
-        {"raw.bmp", "imagepersistance", 339, 353},          {"cut.png", "imagepersistance", 341, 355},
-        {"cut.tif", "imagepersistance", 341, 353},          {"cmyk.jpg", "gdiplusimagefile", 714, 716},
+        {"missing.tif", "imagepersistance", 343, 0},      {".", "imagepersistance", 343, 0},
+        {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
+        {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
         {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,8 @@ HRESULT CImage::Load(IStream& stream) {
 HRESULT CImage::Save(const char16_t* name, EContainerFormat container) const {
     for (const ImageCodecInfo& encoder : GdipGetImageEncoders()) {
         if (encoder.FormatID == container) {
-            return ToHresult(RunOnSharedStartup([&] { return GdipSaveImageToFile(m_bitmap, name, encoder.Clsid, {}); }));
+            return ToHresult(
+                RunOnSharedStartup([&] { return GdipSaveImageToFile(m_bitmap, name, encoder.Clsid, {}); }));
         }
     }
     return E_FAIL;
