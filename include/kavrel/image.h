@@ -39,7 +39,8 @@ struct KAVREL_API IImage {
 
 /// An image that can be filled again and again.
 ///
-/// An image may choose its own padding, so whoever fills it reads its properties back after a Reset.
+/// An image may choose its own padding and line order, so whoever fills it reads its properties back after a Reset. The
+/// type and the size must be those asked for: the library's converter and loaders refuse an image that keeps others.
 struct KAVREL_API IReusableImage : IImage {
     virtual bool IsSupportedPixelType(EPixelType pixelType) const = 0;
     /// Whether the Reset with a padding may be called.

@@ -125,18 +125,25 @@ void CImageFormatConverter::CImageFormatConverterImpl::Convert(void* destination
 }
 
 void CImageFormatConverter::CImageFormatConverterImpl::Convert(IReusableImage& destination, const SImageView& source) {
-    PrepareDestination(destination, source.format);
-    ConvertBuffer(destination.GetBuffer(), destination.GetImageSize(), SImageFormat::Of(destination), source);
+    const SImageFormat output = PrepareDestination(destination, source.format);
+    // The family writes the lines that the source gives, in the padding and line order that the image chose. A caller's
+    // image that kept another type or size would get them scrambled.
+    const SImageFormat reset = SImageFormat::Of(destination);
+    if (reset.pixelType != output.pixelType || reset.width != output.width || reset.height != output.height) {
+        Throw(ConverterError::kDestinationKeptFormat);
+    }
+    ConvertBuffer(destination.GetBuffer(), destination.GetImageSize(), reset, source);
 }
 
-void CImageFormatConverter::CImageFormatConverterImpl::PrepareDestination(IReusableImage& destination,
-                                                                          const SImageFormat& source) {
+SImageFormat CImageFormatConverter::CImageFormatConverterImpl::PrepareDestination(IReusableImage& destination,
+                                                                                  const SImageFormat& source) {
     const SImageFormat output = GetOutputFormat(source);
     if (destination.IsAdditionalPaddingSupported()) {
         destination.Reset(output.pixelType, output.width, output.height, output.paddingX, output.orientation);
     } else {
         destination.Reset(output.pixelType, output.width, output.height, output.orientation);
     }
+    return output;
 }
 
 void CImageFormatConverter::CImageFormatConverterImpl::ConvertBuffer(void* destination, std::size_t destinationSize,
@@ -145,10 +152,7 @@ void CImageFormatConverter::CImageFormatConverterImpl::ConvertBuffer(void* desti
     const SImageFormat& from = source.format;
     CPixelFormatConverter& family = SelectConverter(from.pixelType, ConverterError::kNoFamilyToConvert);
     if (&family == &m_mono) {
-        SMonoParameters parameters = GetMonoParameters(from.pixelType);
-        // The table must fit what is written, even if an application's image did not take the type asked of it.
-        parameters.outputPixelType = destinationFormat.pixelType;
-        m_mono.SetParameters(parameters);
+        m_mono.SetParameters(GetMonoParameters(from.pixelType));
     } else {
         family.SetOutputIsMsbAligned(IsMsbAligned());
     }

@@ -62,7 +62,8 @@ private:
     ConverterImpl::SMonoParameters GetMonoParameters(EPixelType sourceType) const;
     SImageFormat GetOutputFormat(const SImageFormat& source);
 
-    void PrepareDestination(IReusableImage& destination, const SImageFormat& source);
+    /// Returns the format asked of the destination.
+    SImageFormat PrepareDestination(IReusableImage& destination, const SImageFormat& source);
     /// The family works out the destination's width and height itself.
     void ConvertBuffer(void* destination, std::size_t destinationSize, const SImageFormat& destinationFormat,
                        const SImageView& source);

@@ -19,6 +19,7 @@ constexpr RuntimeError kLibraryMissing{"startup", 10, "Cannot load the library %
 constexpr InvalidArgumentError kPixelOutsideImage{
     "kavrelimagebase", 41, "The pixel position(%u,%u) is outside of the image area with width %u and height %u."};
 constexpr RuntimeError kPixelOfInvalidImage{"kavrelimagebase", 415, "Cannot get pixel data. The image is not valid."};
+constexpr InvalidArgumentError kPixelOfSmallImage{"kavrelimagebase", 420, kBufferTooSmallText};
 
 constexpr InvalidArgumentError kCopyOntoItself{"kavrelimage", 75, "Input and output image cannot be the same object!"};
 constexpr InvalidArgumentError kBadGrabResult{

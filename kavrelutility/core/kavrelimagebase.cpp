@@ -19,11 +19,15 @@ bool CKavrelImageBase::CanSaveWithoutConversion(EImageFileFormat format) const {
 }
 
 SPixelData CKavrelImageBase::GetPixelData(std::uint32_t x, std::uint32_t y) const {
-    // A caller's own image may say that it is valid and still give no memory.
-    if (!IsValid() || GetBuffer() == nullptr) {
+    if (!IsValid()) {
         Throw(CoreError::kPixelOfInvalidImage);
     }
-    return ReadPixelData(x, y, SImageView::Of(*this));
+    // A caller's own image may say that it is valid and still give no memory, or give it to one call only.
+    const SImageView image = SImageView::Of(*this);
+    if (image.buffer == nullptr) {
+        Throw(CoreError::kPixelOfInvalidImage);
+    }
+    return ReadPixelData(x, y, image);
 }
 
 }  // namespace Kavrel

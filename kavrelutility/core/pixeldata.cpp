@@ -112,6 +112,12 @@ SPixelData ReadPixelData(std::uint32_t x, std::uint32_t y, const SImageView& ima
     if (pixel.PixelDataKind == PixelDataKind_Undefined) {
         return pixel;
     }
+    // A caller's own image may say that its pixels lie in less memory than they need.
+    const std::size_t required = format.Geometry().size;
+    if (image.size < required) {
+        Throw(CoreError::kPixelOfSmallImage, format.pixelType, format.width, format.height, format.paddingX, image.size,
+              required);
+    }
     pixel.BitDepth = BitDepth(format.pixelType);
 
     const CSampleReader reader(image, y);

@@ -6,7 +6,7 @@
 
 namespace Kavrel {
 
-/// The pixel at (x, y) of the picture. The buffer is trusted to hold the pixels of all lines.
+/// The pixel at (x, y) of the picture. A pixel type that is read needs a buffer of the whole size of the format.
 SPixelData ReadPixelData(std::uint32_t x, std::uint32_t y, const SImageView& image);
 
 }  // namespace Kavrel

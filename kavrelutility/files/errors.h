@@ -20,10 +20,18 @@ constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%
 constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
                                              "Cannot save image. The passed image is invalid."};
 constexpr InvalidArgumentError kNameWithNul{"imagepersistance", 270, "The file name must not contain a NUL character."};
-constexpr RuntimeError kFileNotLoaded{"imagepersistance", 339, "Image '%hs' could not be loaded."};
+constexpr RuntimeError kFileNotLoaded{"imagepersistance", 339,
+                                      "Image '%hs' could not be loaded. It is not a BMP, JPEG, PNG or TIFF file."};
+constexpr RuntimeError kFileDamaged{"imagepersistance", 341,
+                                    "Image '%hs' could not be loaded. It is damaged or cut short."};
+constexpr RuntimeError kFileNotRead{"imagepersistance", 343,
+                                    "Image '%hs' could not be loaded. It cannot be opened or read."};
 constexpr InvalidArgumentError kNullBlock{"imagepersistance", 345, "Buffer is NULL."};
 constexpr InvalidArgumentError kEmptyBlock{"imagepersistance", 348, "Buffer size is 0."};
-constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353, "Loading image from memory failed."};
+constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353,
+                                       "Loading image from memory failed. It is not a BMP, JPEG or PNG image."};
+constexpr RuntimeError kBlockDamaged{"imagepersistance", 355,
+                                     "Loading image from memory failed. The image is damaged or cut short."};
 
 constexpr char kLineNotWrittenText[] = "Failed to write scanline %d";
 constexpr char kNullTargetText[] = "NULL pointer passed: the image to load into gives no buffer after its reset.";
@@ -60,6 +68,8 @@ constexpr RuntimeError kGdiPlusCannotHoldImage{"gdiplusimagefile", 460,
                                                "Cannot save image format. Image format not supported"};
 constexpr InvalidArgumentError kGdiPlusNullBuffer{"gdiplusimagefile", 464, kNullBufferText};
 constexpr InvalidArgumentError kGdiPlusBufferTooSmall{"gdiplusimagefile", 468, kBufferTooSmallText};
+constexpr RuntimeError kJpegTooLarge{"gdiplusimagefile", 472,
+                                     "Cannot save image as JPEG. A side of its %u x %u pixels is longer than 65500."};
 constexpr RuntimeError kNoIntermediateImage{"gdiplusimagefile", 477,
                                             "Failed to save image. Cannot create intermediate image."};
 constexpr RuntimeError kGdiPlusNotStarted{"gdiplusimagefile", 559, "Failed to start up GDI+."};
@@ -69,6 +79,8 @@ constexpr RuntimeError kNotSavedWithQuality{"gdiplusimagefile", 592, kNotSavedTe
 constexpr RuntimeError kNotSaved{"gdiplusimagefile", 607, kNotSavedText};
 constexpr RuntimeError kDepthNotSupported{"gdiplusimagefile", 714,
                                           "The type of the loaded image '%S' is not supported."};
+constexpr RuntimeError kBlockTypeNotSupported{"gdiplusimagefile", 716,
+                                              "The type of the image loaded from memory is not supported."};
 constexpr SLoadTargetErrors kGdiPlusTarget{{"gdiplusimagefile", 718, kNullTargetText},
                                            {"gdiplusimagefile", 720, kOtherTargetText}};
 

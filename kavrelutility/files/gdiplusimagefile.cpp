@@ -2,9 +2,11 @@
 
 #include <kavrel/base/pixelarithmetic.h>
 #include <kavrel/win/image.h>
+#include <kavrel/win/jpegencoder.h>
 #include <kavrel/win/unicode.h>
 
 #include <algorithm>
+#include <new>
 
 #include "files/errors.h"
 #include "files/picturelines.h"
@@ -61,12 +63,32 @@ void SaveJpegWithQuality(const GpBitmap& bitmap, const char16_t* name, int quali
     }
 }
 
-bool Decode(CImage& decoded, const char16_t* name, const void* block, std::size_t blockSize) {
+HRESULT Load(CImage& decoded, const char16_t* name, const void* block, std::size_t blockSize) {
     if (name != nullptr) {
-        return !FAILED(decoded.Load(name));
+        return decoded.Load(name);
     }
     CSimpleReadOnlyIStream stream(block, blockSize);
-    return block != nullptr && !FAILED(decoded.Load(stream));
+    return decoded.Load(stream);
+}
+
+ELoadResult Decode(CImage& decoded, const char16_t* name, const void* block, std::size_t blockSize) {
+    if (name == nullptr && block == nullptr) {
+        return ELoadResult::Unreadable;
+    }
+    if (!FAILED(Load(decoded, name, block, blockSize))) {
+        return ELoadResult::Loaded;
+    }
+    switch (decoded.GetLastStatus()) {
+    case Status::UnknownImageFormat:
+        return ELoadResult::OtherFormat;
+    case Status::FileNotFound:
+    case Status::Win32Error:
+        return ELoadResult::Unreadable;
+    case Status::OutOfMemory:
+        throw std::bad_alloc();
+    default:
+        return ELoadResult::Damaged;
+    }
 }
 
 }  // namespace
@@ -84,6 +106,9 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
         Throw(FileError::kGdiPlusCannotHoldImage);
     }
     source.Check(FileError::kGdiPlusNullBuffer, FileError::kGdiPlusBufferTooSmall);
+    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
+        Throw(FileError::kJpegTooLarge, format.width, format.height);
+    }
 
     CImage intermediate;
     if (!intermediate.Create(GetPictureLines(source))) {
@@ -96,19 +121,23 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
     }
 }
 
-bool LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image) {
+ELoadResult LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image) {
     CImage decoded;
-    if (!Decode(decoded, name, block, blockSize)) {
-        return false;
+    if (const ELoadResult result = Decode(decoded, name, block, blockSize); result != ELoadResult::Loaded) {
+        return result;
     }
-    // A grey PNG comes with the depth in its header, so that of 8 bits is Mono8 and all others are refused.
+    // A grey PNG comes with the depth in its header, so that of 8 bits is Mono8 and all others are refused. A bitmap
+    // without pixels has a coding that is not decoded.
     const SPixelLines& picture = decoded.GetBitmap().lines;
     const EPixelType pixelType = GetPixelTypeOfDepth(picture.bitCount);
-    if (pixelType == PixelType_Undefined) {
-        Throw(FileError::kDepthNotSupported, name != nullptr ? ToNativeName(name) : "");
+    if (pixelType == PixelType_Undefined || picture.top == nullptr) {
+        if (name == nullptr) {
+            Throw(FileError::kBlockTypeNotSupported);
+        }
+        Throw(FileError::kDepthNotSupported, ToNativeName(name));
     }
     CLoadTarget(image, pixelType, picture.width, picture.height, FileError::kGdiPlusTarget).Fill(picture);
-    return true;
+    return ELoadResult::Loaded;
 }
 
 }  // namespace Kavrel

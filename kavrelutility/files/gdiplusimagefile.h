@@ -4,6 +4,7 @@
 #include <kavrel/win/gdiplus.h>
 
 #include "core/imageview.h"
+#include "files/picturelines.h"
 
 namespace Kavrel {
 
@@ -14,8 +15,8 @@ bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t wid
 /// A quality is for JPEG only, and may be null.
 void SaveWithGdiPlus(Win::EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality);
 
-/// Loads the named file or, without a name, the block. False, with the image untouched, if nothing can be decoded.
-/// Throws if the picture has a depth that no pixel type stands for.
-bool LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image);
+/// Loads the named file or, without a name, the block. Tells why, with the image untouched, if nothing can be decoded.
+/// Throws if the picture has a depth that no pixel type stands for, or a coding that is not decoded.
+ELoadResult LoadWithGdiPlus(const char16_t* name, const void* block, std::size_t blockSize, IReusableImage& image);
 
 }  // namespace Kavrel

@@ -123,6 +123,13 @@ const char* GetFileName(const gcstring& name) {
     return name.c_str();
 }
 
+const GenICam::RuntimeError& GetFileError(ELoadResult result) {
+    if (result == ELoadResult::Damaged) {
+        return FileError::kFileDamaged;
+    }
+    return result == ELoadResult::Unreadable ? FileError::kFileNotRead : FileError::kFileNotLoaded;
+}
+
 bool HasGdiPlusExtension(const gcstring& name) {
     constexpr const char* kExtensions[] = {".bmp", ".jpg", ".jpeg", ".png"};
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
@@ -151,10 +158,17 @@ void CImagePersistence::Load(const gcstring& fileName, IReusableImage& image) {
     const auto loadTiff = [&] { return LoadTiff(name, image); };
     const auto loadOther = [&] { return LoadWithGdiPlus(ToWideName(name).c_str(), nullptr, 0, image); };
     // The extension only says which reader is asked first. For ".tif", ".tiff" and unknown ones, that is TIFF's.
-    const bool loaded = HasGdiPlusExtension(fileName) ? loadOther() || loadTiff() : loadTiff() || loadOther();
-    if (!loaded) {
-        Throw(FileError::kFileNotLoaded, fileName);
+    const bool otherFirst = HasGdiPlusExtension(fileName);
+    const ELoadResult first = otherFirst ? loadOther() : loadTiff();
+    if (first == ELoadResult::Loaded) {
+        return;
     }
+    const ELoadResult second = otherFirst ? loadTiff() : loadOther();
+    if (second == ELoadResult::Loaded) {
+        return;
+    }
+    // The worse answer is the more telling: a reader that knows the format says what is wrong with the file.
+    Throw(GetFileError(std::max(first, second)), fileName);
 }
 
 void CImagePersistence::LoadFromMemory(const void* buffer, std::size_t bufferSize, IReusableImage& image) {
@@ -164,8 +178,9 @@ void CImagePersistence::LoadFromMemory(const void* buffer, std::size_t bufferSiz
     if (bufferSize == 0) {
         Throw(FileError::kEmptyBlock);
     }
-    if (!LoadWithGdiPlus(nullptr, buffer, bufferSize, image)) {
-        Throw(FileError::kBlockNotLoaded);
+    const ELoadResult result = LoadWithGdiPlus(nullptr, buffer, bufferSize, image);
+    if (result != ELoadResult::Loaded) {
+        Throw(result == ELoadResult::OtherFormat ? FileError::kBlockNotLoaded : FileError::kBlockDamaged);
     }
 }
 

@@ -8,6 +8,16 @@
 
 namespace Kavrel {
 
+/// What a reader made of a file, from the best to the worst. Only a loaded file touches the image.
+enum class ELoadResult {
+    Loaded,
+    OtherFormat,
+    /// The file cannot be opened or read.
+    Unreadable,
+    /// The reader knows the format, but the file is damaged or cut short.
+    Damaged,
+};
+
 /// Whether there are lines, and every measure fits the signed 32 bits of the file formats. Width 0 is not looked for.
 bool HasFileGeometry(std::uint32_t width, std::uint32_t height, std::size_t paddingX);
 

@@ -95,9 +95,13 @@ SImageFormat ReadFormat(TIFF* tiff, const char* name) {
     read(TIFFTAG_IMAGELENGTH, format.height, FileError::kTiffLacksHeight);
     read(TIFFTAG_PHOTOMETRIC, layout.photometric, FileError::kTiffLacksPhotometric);
 
-    // Where the colours lie in separate planes, for one, a scan line is not a line of the image.
+    // Where the colours lie in separate planes, for one, a scan line is not a line of the image. Tiles and compressions
+    // that libtiff lacks give no lines at all. All are refused before the image is reset.
     format.pixelType = FindPixelType(layout);
-    if (format.pixelType == PixelType_Undefined || TIFFScanlineSize64(tiff) != format.Geometry().planes[0].lineBytes) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (format.pixelType == PixelType_Undefined || TIFFScanlineSize64(tiff) != format.Geometry().planes[0].lineBytes ||
+        TIFFIsTiled(tiff) != 0 || TIFFIsCODECConfigured(compression) == 0) {
         Throw(FileError::kTiffTypeNotSupported, name);
     }
     return format;
@@ -154,16 +158,16 @@ void SaveTiff(const char* name, const SImageView& source) {
     WriteLinesAndClose(tiff, GetPictureLines(source), layout->bitsPerSample > 8);
 }
 
-bool LoadTiff(const char* name, IReusableImage& image) {
+ELoadResult LoadTiff(const char* name, IReusableImage& image) {
     CTiffHandle tiff(name, Win::CFile::EMode::Read);
     if (!tiff.IsOpen()) {
-        return false;
+        return tiff.GetOpenFailure();
     }
     const SImageFormat format = ReadFormat(tiff.Get(), name);
     ProveHugeSize(tiff, format);
     const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffTarget);
     ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });
-    return true;
+    return ELoadResult::Loaded;
 }
 
 }  // namespace Kavrel

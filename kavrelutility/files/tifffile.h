@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/imageview.h"
+#include "files/picturelines.h"
 
 namespace Kavrel {
 
@@ -12,7 +13,8 @@ bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std
 /// Writes an uncompressed, big-endian file with a strip for each line.
 void SaveTiff(const char* name, const SImageView& source);
 
-/// False, with the image untouched, if the file cannot be opened as a TIFF. Throws if it can, but cannot be read.
-bool LoadTiff(const char* name, IReusableImage& image);
+/// Tells why, with the image untouched, if the file cannot be opened as a TIFF. Throws if it can, but its picture
+/// cannot be read.
+ELoadResult LoadTiff(const char* name, IReusableImage& image);
 
 }  // namespace Kavrel

@@ -1,5 +1,8 @@
 #include "files/tiffhandle.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <new>
 #include <string_view>
 
@@ -25,6 +28,21 @@ int NoteDamage(TIFF*, void* damaged, const char* module, const char*, va_list) {
     return kHandled;
 }
 
+/// What a file is that libtiff cannot open: one that begins as a TIFF does is damaged.
+ELoadResult ClassifyUnopened(int descriptor) {
+    using namespace std::string_view_literals;
+    constexpr std::string_view kSignatures[] = {"II*\0"sv, "MM\0*"sv, "II+\0"sv, "MM\0+"sv};
+    char start[4];
+    const ssize_t count = pread(descriptor, start, sizeof start, 0);
+    if (count < 0) {
+        return ELoadResult::Unreadable;
+    }
+    const std::string_view read(start, static_cast<std::size_t>(count));
+    return std::find(std::begin(kSignatures), std::end(kSignatures), read) != std::end(kSignatures)
+               ? ELoadResult::Damaged
+               : ELoadResult::OtherFormat;
+}
+
 }  // namespace
 
 CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWideName(name).c_str(), mode) {
@@ -44,6 +62,9 @@ CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWi
     }
     // "m" reads without mapping: a mapped file that shrinks, or whose disk fails, would end the process.
     m_tiff.reset(TIFFFdOpenExt(m_file.GetDescriptor(), name, reading ? "rm" : "wb", options.get()));
+    if (!m_tiff && reading) {
+        m_openFailure = ClassifyUnopened(m_file.GetDescriptor());
+    }
 }
 
 bool CTiffHandle::ReadLine(std::uint32_t y, void* line) {

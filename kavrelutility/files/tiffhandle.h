@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "files/picturelines.h"
+
 namespace Kavrel {
 
 /// An open TIFF file. libtiff prints nothing about it, and the process-wide message handlers, which are the
@@ -18,6 +20,8 @@ public:
     CTiffHandle& operator=(const CTiffHandle&) = delete;
 
     bool IsOpen() const { return m_tiff != nullptr; }
+    /// Why a file to read did not open.
+    ELoadResult GetOpenFailure() const { return m_openFailure; }
     TIFF* Get() const { return m_tiff.get(); }
     std::size_t GetFileSize() const { return m_file.GetSize(); }
 
@@ -29,6 +33,7 @@ public:
 private:
     Win::CFile m_file;
     bool m_damaged = false;
+    ELoadResult m_openFailure = ELoadResult::Unreadable;
     std::unique_ptr<TIFF, decltype(&TIFFCleanup)> m_tiff{nullptr, TIFFCleanup};
 };
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "support/buffers.h"
 #include "support/errors.h"
@@ -168,6 +169,71 @@ public:
     Bytes memory = Bytes(2 * 64 * 48, 0xCD);
 };
 
+/// Keeps more columns or lines than its reset asks for, or another type, and says so.
+class CWilfulImage final : public CHollowBaseImage {
+public:
+    CWilfulImage(std::uint32_t extraColumns, std::uint32_t extraLines, EPixelType keptType = PixelType_Undefined)
+        : CHollowBaseImage(PixelType_Undefined),
+          m_extraColumns(extraColumns),
+          m_extraLines(extraLines),
+          m_keptType(keptType) {}
+
+    bool IsValid() const override { return m_image.IsValid(); }
+    EPixelType GetPixelType() const override { return m_image.GetPixelType(); }
+    std::uint32_t GetWidth() const override { return m_image.GetWidth(); }
+    std::uint32_t GetHeight() const override { return m_image.GetHeight(); }
+    EImageOrientation GetOrientation() const override { return m_image.GetOrientation(); }
+    const void* GetBuffer() const override { return m_image.GetBuffer(); }
+    void* GetBuffer() override { return m_image.GetBuffer(); }
+    std::size_t GetImageSize() const override { return m_image.GetImageSize(); }
+    bool GetStride(std::size_t& strideBytes) const override { return m_image.GetStride(strideBytes); }
+
+    using CHollowBaseImage::Reset;
+    void Reset(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
+               EImageOrientation orientation) override {
+        m_image.Reset(m_keptType != PixelType_Undefined ? m_keptType : pixelType, width + m_extraColumns,
+                      height + m_extraLines, orientation);
+    }
+
+private:
+    std::uint32_t m_extraColumns;
+    std::uint32_t m_extraLines;
+    EPixelType m_keptType;
+    CKavrelImage m_image;
+};
+
+TEST(CallerImage, ThatKeepsAnotherSizeOrTypeIsNotConvertedInto) {
+    CImageFormatConverter converter;
+    converter.OutputPixelFormat = BGR8;
+    const struct {
+        const char* entry;
+        std::uint32_t extraColumns;
+        std::uint32_t extraLines;
+        EPixelType keptType;
+        EImageOrientation orientation;
+    } cases[] = {
+        {"one more column", 1, 0, PixelType_Undefined, ImageOrientation_TopDown},
+        {"one more line", 0, 1, PixelType_Undefined, ImageOrientation_BottomUp},
+        {"another type", 0, 0, RGB8, ImageOrientation_TopDown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const Bytes pixels = RandomBytes(37 * 23 * 3);
+        CKavrelImage source;
+        source.CopyImage(pixels.data(), pixels.size(), RGB8, 37, 23, 0, c.orientation);
+        CWilfulImage wilful(c.extraColumns, c.extraLines, c.keptType);
+        EXPECT_THAT([&] { converter.Convert(wilful, source); },
+                    Raises<InvalidArgumentException>("imageformatconverterimpl", 410,
+                                                     testing::HasSubstr("kept another type or size")));
+
+        CWilfulImage willing(0, 0);
+        converter.Convert(willing, source);
+        CKavrelImage converted;
+        converter.Convert(converted, source);
+        EXPECT_EQ(BytesOf(willing), BytesOf(converted));
+    }
+}
+
 TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     const CTempFolder folder;
     const Bytes pixels = CountingBytes(96 * 64);
@@ -188,9 +254,40 @@ TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     }
 }
 
-TEST(CallerImage, WithoutMemoryHasNoPixelToRead) {
+/// Gives its memory to the first call only, and null to all others.
+class CForgetfulImage final : public CHollowBaseImage {
+public:
+    CForgetfulImage() : CHollowBaseImage(Mono8) {}
+
+    const void* GetBuffer() const override { return std::exchange(m_memory, nullptr); }
+    void* GetBuffer() override { return const_cast<void*>(std::as_const(*this).GetBuffer()); }
+    std::size_t GetImageSize() const override { return 64 * 48; }
+
+    const Bytes pixels = CountingBytes(64 * 48);
+
+private:
+    mutable const void* m_memory = pixels.data();
+};
+
+/// Says that its RGB8 picture of 64 x 48 lies in two thirds of the memory that it needs.
+class CShortImage final : public CHollowBaseImage {
+public:
+    CShortImage() : CHollowBaseImage(RGB8) {}
+
+    const void* GetBuffer() const override { return m_memory.data(); }
+    void* GetBuffer() override { return m_memory.data(); }
+
+private:
+    CGuardedBuffer m_memory{Bytes(2 * 64 * 48)};
+};
+
+TEST(CallerImage, HasPixelsToReadOnlyInTheMemoryThatItGivesOnce) {
     const CHollowBaseImage hollow(Mono8);
     EXPECT_THAT([&] { hollow.GetPixelData(0, 0); }, Raises<RuntimeException>("kavrelimagebase", 415));
+    const CShortImage small;
+    EXPECT_THAT([&] { small.GetPixelData(63, 47); }, Raises<InvalidArgumentException>("kavrelimagebase", 420));
+    const CForgetfulImage forgetful;
+    EXPECT_EQ(forgetful.GetPixelData(63, 47).Data[0], forgetful.pixels[47 * 64 + 63]);
 }
 
 // Apart from the others, as it needs libav.

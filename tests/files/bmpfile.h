@@ -16,6 +16,8 @@ struct SBmpFile {
     std::uint32_t compression = 0;
     std::vector<std::uint32_t> masks{};
     Bytes data;
+    /// Moves the pixel offset away from the end of the headers and the colour table.
+    std::int32_t offsetShift = 0;
 
     Bytes Content() const {
         Bytes header;
@@ -26,7 +28,8 @@ struct SBmpFile {
         Append(header, 1, 2);
         Append(header, bitCount, 2);
         Append(header, compression, 4);
-        header.resize(core ? 12 : 40);
+        // The header of OS/2's second version may end after any field from the bit count on.
+        header.resize(core ? 12 : std::min<std::size_t>(headerSize, 40));
         for (const std::uint32_t mask : masks) {
             Append(header, mask, 4);
         }
@@ -35,7 +38,7 @@ struct SBmpFile {
 
         Bytes file = {'B', 'M'};
         Append(file, 14 + header.size() + data.size(), 8);
-        Append(file, 14 + header.size(), 4);
+        Append(file, 14 + header.size() + offsetShift, 4);
         std::copy(header.begin(), header.end(), std::back_inserter(file));
         std::copy(data.begin(), data.end(), std::back_inserter(file));
         return file;

@@ -8,7 +8,7 @@
 namespace Kavrel::Test {
 namespace {
 
-const auto kNotDecoded = Raises<RuntimeException>("imagepersistance", 353);
+const auto kNotDecoded = Raises<RuntimeException>("imagepersistance", 355);
 
 class DamagedFiles : public ImageFiles {
 protected:
@@ -96,6 +96,16 @@ TEST_F(DamagedFiles, CannotRunOutOfTheirLines) {
         file.data.resize(commands.size() + 4);
         EXPECT_THAT([&] { LoadPicture(file.Content()); }, kNotDecoded);
     }
+}
+
+TEST_F(DamagedFiles, HaveNoPixelsInTheirColourTable) {
+    for (const std::uint32_t headerSize : {12, 16, 40}) {
+        const SBmpFile bmp{.headerSize = headerSize, .data = {1, 2, 0, 0, 3, 4, 0, 0}, .offsetShift = -8};
+        EXPECT_THAT([&] { LoadPicture(bmp.Content()); }, kNotDecoded) << headerSize;
+    }
+    const SBmpFile masked{
+        .bitCount = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}, .data = Bytes(16), .offsetShift = -4};
+    EXPECT_THAT([&] { LoadPicture(masked.Content()); }, kNotDecoded);
 }
 
 TEST_F(DamagedFiles, GetNoMemoryForAnAbsurdSize) {

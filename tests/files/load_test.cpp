@@ -45,7 +45,6 @@ TEST_F(Loading, ReadsWhatFfmpegWrites) {
         {BGR8, "-flags +ildct -pred paeth ", "interlaced.png"},
         {BGRa8, "", "a.png"},
         {BGR8, "", "a.bmp"},
-        {BGRa8, "", "a.bmp"},
         {Mono16, "", "a.tif"},
         {RGB8, "", "a.tif"},
     };
@@ -54,6 +53,11 @@ TEST_F(Loading, ReadsWhatFfmpegWrites) {
         EncodeWithFfmpeg(picture, options + name);
         EXPECT_EQ(LoadPicture(m_folder / name), picture) << name;
     }
+
+    // ffmpeg puts alpha into the fourth byte of a BMP without bit fields, which the format leaves unused.
+    const SPicture translucent{BGRa8, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EncodeWithFfmpeg(translucent, "a.bmp");
+    EXPECT_EQ(LoadPicture(m_folder / "a.bmp"), (SPicture{BGRa8, 2, 1, {1, 2, 3, 0xFF, 5, 6, 7, 0xFF}}));
 
     EncodeWithFfmpeg({RGB16, 1, 1, {0x11, 0x12, 0x21, 0x22, 0x31, 0x32}}, "deep.png");
     EXPECT_EQ(LoadPicture(m_folder / "deep.png"), (SPicture{BGRa8, 1, 1, {0x32, 0x22, 0x12, 0xFF}}));
@@ -67,18 +71,25 @@ TEST_F(Loading, ReadsEveryKindOfBmp) {
     };
     const std::pair<SBmpFile, Bytes> cases[] = {
         {{.headerSize = 12, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 16, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 36, .data = greys}, {1, 2, 3, 4}},
+        {{.headerSize = 64, .data = greys}, {1, 2, 3, 4}},
         {{.headerSize = 124, .height = -2, .data = greys}, {3, 4, 1, 2}},
         {{.data = {3, 4, 0, 0, 1, 2}}, {1, 2, 3, 4}},
         // A run; three values with their padding; a new line; a move right and up; a run; the end.
         {{.width = 5, .height = 3, .compression = 1, .data = {2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 3, 1, 1, 7, 0, 1}},
          {0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3}},
-        {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), pixel},
+        // Without an alpha mask, the fourth byte is unused.
+        {fields(40, 0, {}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), pixel},
         {fields(40, 3, {0xFF000000, 0xFF0000, 0xFF00}), {0x20, 0x30, 0x40, 0xFF}},
         {fields(40, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}), {0x30, 0x20, 0x10, 0x40}},
         {fields(108, 3, {0x3FF00000, 0xFFC00, 0x1F, 0xC0000000}), {132, 2, 1, 85}},
     };
     for (const auto& [file, pixels] : cases) {
-        EXPECT_EQ(LoadPicture(file.Content()).pixels, pixels);
+        EXPECT_EQ(LoadPicture(file.Content()).pixels, pixels) << file.headerSize << ' ' << file.compression;
     }
 }
 
@@ -98,7 +109,9 @@ TEST_F(Loading, RefusesDepthsThatNoPixelTypeHas) {
                                              "The type of the loaded image '" + path + "' is not supported."));
     }
     RunPillow("Image.new('P', (8, 2)).save('a.png', bits=4)");
-    EXPECT_THAT([&] { LoadPicture(ReadFile(m_folder / "a.png")); }, Raises<RuntimeException>("gdiplusimagefile", 714));
+    EXPECT_THAT([&] { LoadPicture(ReadFile(m_folder / "a.png")); },
+                Raises<RuntimeException>("gdiplusimagefile", 716,
+                                         "The type of the image loaded from memory is not supported."));
 }
 
 TEST_F(Loading, ReadsTiffInAnyCompressionAndByteOrder) {
@@ -119,24 +132,28 @@ TEST_F(Loading, ReadsGreyTiffWithoutSamplesPerPixelAsPillowWritesIt) {
     }
 }
 
-TEST_F(Loading, RefusesOtherTiffLayouts) {
+TEST_F(Loading, RefusesOtherTiffLayoutsAndLeavesTheImageAlone) {
     RandomImage(RGB8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "rgb.tif");
     RandomImage(Mono8, 37, 21).Save(ImageFileFormat_Tiff, m_folder / "grey.tif");
     const std::pair<std::string, unsigned> cases[] = {
         {"tiffcp -p separate rgb.tif b.tif", 264},
         {"tiff2rgba rgb.tif b.tif", 264},
         {"cp grey.tif b.tif && tiffset -s 262 0 b.tif", 264},
-        {"tiffcp -t rgb.tif b.tif", 284},
+        {"tiffcp -t rgb.tif b.tif", 264},
+        {"cp grey.tif b.tif && tiffset -s 259 12345 b.tif", 264},
         {"cp grey.tif b.tif && tiffset -u 258 b.tif", 215},
         {"cp rgb.tif b.tif && tiffset -u 277 b.tif", 264},
         {"cp grey.tif b.tif && tiffset -u 262 b.tif", 235},
     };
+    const CKavrelImage before = RandomImage(Mono16, 5, 3);
     for (const auto& [command, line] : cases) {
         Run(command);
-        const std::string ending = line == 284 ? "scanline 0" : m_folder / "b.tif";
-        EXPECT_THAT([&] { LoadPicture(m_folder / "b.tif"); },
-                    Raises<RuntimeException>("tifffile", line, EndsWith(ending)))
+        CKavrelImage image;
+        image.CopyImage(before);
+        EXPECT_THAT([&] { image.Load(m_folder / "b.tif"); },
+                    Raises<RuntimeException>("tifffile", line, EndsWith(m_folder / "b.tif")))
             << command;
+        EXPECT_EQ(PictureOf(image), PictureOf(before)) << command;
     }
 }
 
@@ -147,11 +164,6 @@ TEST_F(Loading, GoesByContentAndNotByName) {
     EXPECT_EQ(LoadPicture(m_folder / "a.PNG"), PictureOf(image));
     EXPECT_EQ(LoadPicture(m_folder / "a.tiff"), PictureOf(image));
 
-    image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
-    for (const std::string& path : {m_folder / "raw.bmp", m_folder / "missing.tif", m_folder / "."}) {
-        EXPECT_THAT([&] { LoadPicture(path); }, Raises<RuntimeException>("imagepersistance", 339, HasSubstr(path)));
-    }
-
     CKavrelImage target;
     const Bytes tiff = ReadFile(m_folder / "a.PNG");
     EXPECT_THAT([&] { LoadPicture(tiff); }, Raises<RuntimeException>("imagepersistance", 353));
@@ -159,6 +171,53 @@ TEST_F(Loading, GoesByContentAndNotByName) {
                 Raises<InvalidArgumentException>("imagepersistance", 345));
     EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(tiff.data(), 0, target); },
                 Raises<InvalidArgumentException>("imagepersistance", 348));
+}
+
+TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
+    const CKavrelImage image = RandomImage(Mono8, 5, 3);
+    image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
+    image.Save(ImageFileFormat_Png, m_folder / "a.png");
+    image.Save(ImageFileFormat_Tiff, m_folder / "a.tif");
+    image.Save(ImageFileFormat_Jpeg, m_folder / "a.jpg");
+    const Bytes png = ReadFile(m_folder / "a.png");
+    const Bytes tiff = ReadFile(m_folder / "a.tif");
+    Bytes jpeg = ReadFile(m_folder / "a.jpg");
+    WriteFile(m_folder / "cut.png", {png.begin(), png.end() - 20});
+    WriteFile(m_folder / "cut.tif", {tiff.begin(), tiff.begin() + 16});
+    // The frame of a baseline picture marked as one of arithmetic coding.
+    const Bytes baseline = {0xFF, 0xC0};
+    *(std::search(jpeg.begin(), jpeg.end(), baseline.begin(), baseline.end()) + 1) = 0xC9;
+    WriteFile(m_folder / "arithmetic.jpg", jpeg);
+    RunPillow("Image.new('CMYK', (5, 3)).save('cmyk.jpg')");
+    WriteFile(m_folder / "rle24.bmp", SBmpFile{.bitCount = 24, .compression = 4, .data = Bytes(16)}.Content());
+
+    const struct {
+        const char* name;
+        const char* source;
+        unsigned fileLine;
+        /// Of the file's content in memory, 0 without one.
+        unsigned blockLine;
+    } cases[] = {
+        {"missing.tif", "imagepersistance", 343, 0},      {".", "imagepersistance", 343, 0},
+        {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
+        {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
+        {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_folder / c.name;
+        CKavrelImage target;
+        target.CopyImage(image);
+        EXPECT_THAT([&] { target.Load(path); }, Raises<RuntimeException>(c.source, c.fileLine, HasSubstr(path)))
+            << c.name;
+        if (c.blockLine != 0) {
+            const Bytes content = ReadFile(path);
+            EXPECT_THAT([&] { CImagePersistence::LoadFromMemory(content.data(), content.size(), target); },
+                        Raises<RuntimeException>(c.blockLine == 716 ? "gdiplusimagefile" : "imagepersistance",
+                                                 c.blockLine, Not(HasSubstr("''"))))
+                << c.name;
+        }
+        EXPECT_EQ(PictureOf(target), PictureOf(image)) << c.name;
+    }
 }
 
 TEST_F(Loading, FillsAnImageThatPadsItsLines) {

@@ -200,6 +200,15 @@ TEST_F(Saving, BadArgumentsAreRefusedBeforeAFileIsMade) {
                 Raises<RuntimeException>("gdiplusimagefile", 477));
     EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, Mono8, 65536, 65536, 0, kTopDown); },
                 Raises<RuntimeException>("gdiplusimagefile", 607));
+    for (const std::optional<int> quality : {std::optional<int>{}, std::optional<int>{90}}) {
+        CImagePersistenceOptions options = Quality(quality.value_or(0));
+        EXPECT_THAT(
+            [&] {
+                CImagePersistence::Save(kJpeg, path, bytes.data(), SIZE_MAX, Mono8, 65501, 1, 0, kTopDown,
+                                        quality ? &options : nullptr);
+            },
+            Raises<RuntimeException>("gdiplusimagefile", 472, HasSubstr("65501 x 1")));
+    }
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -7,6 +7,8 @@
 namespace Kavrel::Win {
 namespace {
 
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION);
+
 /// Appends what libjpeg writes to a vector.
 class CVectorDestination : public jpeg_destination_mgr {
 public:

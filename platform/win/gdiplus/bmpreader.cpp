@@ -14,13 +14,16 @@ namespace {
 
 using Masks = std::array<DWORD, 4>;
 
+enum class ECoding { Plain, RunLengths, BitFields, Other };
+
 /// What the headers of any version say.
 struct SLayout {
     DWORD width;
     DWORD height;
     bool bottomUp;
     WORD bitCount;
-    DWORD compression;
+    ECoding coding;
+    /// Those of 32-bit pixels.
     Masks masks;
     /// From the first pixel to the end of the file.
     std::span<const BYTE> data;
@@ -36,24 +39,54 @@ Record ReadRecord(const SFileContent& file, std::size_t offset) {
     return record;
 }
 
+bool IsWindowsHeader(DWORD size) {
+    constexpr DWORD kSizes[] = {40, 52, 56, 108, 124};
+    return std::count(std::begin(kSizes), std::end(kSizes), size) != 0;
+}
+
+/// The second header of OS/2 may end after any field from the bit count on, up to its full 64 bytes. Its first 40
+/// bytes are laid out as a BITMAPINFOHEADER, but it has no masks, and its compressions from 3 on are others.
+bool IsOs2Header(DWORD size) {
+    return size >= 16 && size <= 64 && !IsWindowsHeader(size);
+}
+
 BITMAPINFOHEADER ReadInfoHeader(const SFileContent& file) {
     const auto core = ReadRecord<BITMAPCOREHEADER>(file, sizeof(BITMAPFILEHEADER));
-    if (core.bcSize != sizeof core) {
-        return ReadRecord<BITMAPINFOHEADER>(file, sizeof(BITMAPFILEHEADER));
+    if (core.bcSize == sizeof core) {
+        return {core.bcSize, core.bcWidth, core.bcHeight, core.bcPlanes, core.bcBitCount, BI_RGB, 0, 0, 0, 0, 0};
     }
-    return {core.bcSize, core.bcWidth, core.bcHeight, core.bcPlanes, core.bcBitCount, BI_RGB, 0, 0, 0, 0, 0};
+    auto info = ReadRecord<BITMAPINFOHEADER>(file, sizeof(BITMAPFILEHEADER));
+    // The fields that a short header leaves out are 0.
+    if (IsOs2Header(info.biSize) && info.biSize < sizeof info) {
+        std::memset(reinterpret_cast<BYTE*>(&info) + info.biSize, 0, sizeof info - info.biSize);
+    }
+    return info;
 }
 
 bool IsValid(const BITMAPINFOHEADER& info) {
-    constexpr DWORD kHeaderSizes[] = {12, 40, 52, 56, 64, 108, 124};
     constexpr WORD kBitCounts[] = {1, 4, 8, 16, 24, 32};
-    return std::count(std::begin(kHeaderSizes), std::end(kHeaderSizes), info.biSize) != 0 &&
+    return (info.biSize == sizeof(BITMAPCOREHEADER) || IsWindowsHeader(info.biSize) || IsOs2Header(info.biSize)) &&
            std::count(std::begin(kBitCounts), std::end(kBitCounts), info.biBitCount) != 0 && info.biPlanes == 1 &&
            info.biWidth > 0 && info.biHeight != 0 && info.biHeight != std::numeric_limits<LONG>::min();
 }
 
-/// The masks lie in the same place whether they are part of the header or follow it.
-Masks ReadMasks(const SFileContent& file, const BITMAPINFOHEADER& info) {
+ECoding GetCoding(const BITMAPINFOHEADER& info) {
+    if (info.biCompression == BI_RGB) {
+        return ECoding::Plain;
+    }
+    if (info.biCompression == BI_RLE8) {
+        return ECoding::RunLengths;
+    }
+    const bool masked = info.biCompression == BI_BITFIELDS || info.biCompression == BI_ALPHABITFIELDS;
+    return masked && !IsOs2Header(info.biSize) ? ECoding::BitFields : ECoding::Other;
+}
+
+/// The masks lie in the same place whether they are part of the header or follow it. Without masks, the fourth byte of
+/// a pixel is unused.
+Masks ReadMasks(const SFileContent& file, const BITMAPINFOHEADER& info, ECoding coding) {
+    if (coding != ECoding::BitFields) {
+        return {kPlainMasks[0], kPlainMasks[1], kPlainMasks[2], 0};
+    }
     auto masks = ReadRecord<Masks>(file, sizeof(BITMAPFILEHEADER) + sizeof info);
     if (info.biSize < sizeof info + sizeof masks && info.biCompression != BI_ALPHABITFIELDS) {
         masks.back() = 0;
@@ -61,18 +94,38 @@ Masks ReadMasks(const SFileContent& file, const BITMAPINFOHEADER& info) {
     return masks;
 }
 
+/// Where the headers, the masks that follow a short one, and the colour table end: the pixels come after them.
+std::uint64_t GetTableEnd(const BITMAPINFOHEADER& info, ECoding coding) {
+    std::uint64_t end = sizeof(BITMAPFILEHEADER) + info.biSize;
+    if (coding == ECoding::BitFields) {
+        const std::size_t maskCount = info.biCompression == BI_ALPHABITFIELDS ? 4 : 3;
+        end = std::max<std::uint64_t>(end, sizeof(BITMAPFILEHEADER) + sizeof info + maskCount * sizeof(DWORD));
+    }
+    if (info.biBitCount <= 8) {
+        const DWORD most = DWORD{1} << info.biBitCount;
+        const DWORD colours = info.biClrUsed == 0 ? most : std::min(info.biClrUsed, most);
+        const bool core = info.biSize == sizeof(BITMAPCOREHEADER);
+        end += std::uint64_t{colours} * (core ? 3 : sizeof(RGBQUAD));
+    }
+    return end;
+}
+
 std::optional<SLayout> ReadLayout(const SFileContent& file) {
     const BITMAPINFOHEADER info = ReadInfoHeader(file);
+    if (!IsValid(info)) {
+        return std::nullopt;
+    }
+    const ECoding coding = GetCoding(info);
     const std::size_t offset = ReadRecord<BITMAPFILEHEADER>(file, 0).bfOffBits;
-    if (!IsValid(info) || offset < sizeof(BITMAPFILEHEADER) + info.biSize || offset >= file.size) {
+    if (offset < GetTableEnd(info, coding) || offset >= file.size) {
         return std::nullopt;
     }
     return SLayout{.width = static_cast<DWORD>(info.biWidth),
                    .height = static_cast<DWORD>(std::abs(info.biHeight)),
                    .bottomUp = info.biHeight > 0,
                    .bitCount = info.biBitCount,
-                   .compression = info.biCompression,
-                   .masks = ReadMasks(file, info),
+                   .coding = coding,
+                   .masks = ReadMasks(file, info, coding),
                    .data = {file.bytes.get() + offset, file.size - offset}};
 }
 
@@ -120,10 +173,6 @@ private:
     std::uint64_t m_scale = 0;
 };
 
-bool ArePlain(const Masks& masks) {
-    return std::equal(masks.begin(), masks.end() - (masks.back() == 0 ? 1 : 0), kPlainMasks);
-}
-
 void ExpandBitFields(GpBitmap& bitmap, const Masks& masks) {
     const CBitField fields[] = {{masks[2], 0}, {masks[1], 0}, {masks[0], 0}, {masks[3], 255}};
     for (DWORD y = 0; y < bitmap.lines.height; ++y) {
@@ -136,6 +185,28 @@ void ExpandBitFields(GpBitmap& bitmap, const Masks& masks) {
             }
         }
     }
+}
+
+void MakeOpaque(GpBitmap& bitmap) {
+    for (DWORD y = 0; y < bitmap.lines.height; ++y) {
+        BYTE* line = GetWritableLine(bitmap, y);
+        for (DWORD x = 0; x < bitmap.lines.width; ++x) {
+            line[4 * x + 3] = 0xFF;
+        }
+    }
+}
+
+/// Brings 32-bit pixels into the order blue, green, red, alpha.
+void ApplyMasks(GpBitmap& bitmap, const Masks& masks) {
+    const bool plainColours = std::equal(masks.begin(), masks.end() - 1, kPlainMasks);
+    if (plainColours && masks.back() == kPlainMasks[3]) {
+        return;
+    }
+    if (plainColours && masks.back() == 0) {
+        MakeOpaque(bitmap);
+        return;
+    }
+    ExpandBitFields(bitmap, masks);
 }
 
 /// Follows the commands of a run-length coded bitmap of 8 bits. Pixels that they skip are not touched.
@@ -247,18 +318,18 @@ std::optional<GpBitmap> DecodeBmp(SFileContent file) {
     if (!IsDecodedDepth(layout->bitCount)) {
         return DescribeBitmap(layout->width, layout->height, layout->bitCount);
     }
-    if (layout->compression == BI_RGB) {
-        return AdoptLines(*layout, file);
-    }
-    if (layout->compression == BI_RLE8 && layout->bitCount == 8) {
+    if (layout->coding == ECoding::RunLengths && layout->bitCount == 8) {
         return DecodeRunLengths(*layout);
     }
-    if ((layout->compression != BI_BITFIELDS && layout->compression != BI_ALPHABITFIELDS) || layout->bitCount != 32) {
-        return std::nullopt;
+    const bool masked =
+        layout->bitCount == 32 && (layout->coding == ECoding::Plain || layout->coding == ECoding::BitFields);
+    // Run lengths of 24 bits, embedded JPEG or PNG, and masks at other depths are not decoded.
+    if (layout->coding != ECoding::Plain && !masked) {
+        return DescribeBitmap(layout->width, layout->height, layout->bitCount);
     }
     std::optional<GpBitmap> bitmap = AdoptLines(*layout, file);
-    if (bitmap && !ArePlain(layout->masks)) {
-        ExpandBitFields(*bitmap, layout->masks);
+    if (bitmap && masked) {
+        ApplyMasks(*bitmap, layout->masks);
     }
     return bitmap;
 }

@@ -50,8 +50,11 @@ Status Decode(std::size_t size, const Read& read, GpBitmap& bitmap) {
         return Status::GdiplusNotInitialized;
     }
     BYTE signature[kSignatureSize];
-    if (size < kSignatureSize || !read(signature, kSignatureSize)) {
-        return Status::GenericError;
+    if (size < kSignatureSize) {
+        return Status::UnknownImageFormat;
+    }
+    if (!read(signature, kSignatureSize)) {
+        return Status::Win32Error;
     }
     const SCodec* codec = FindCodec([&](const SCodec& candidate) {
         return std::equal(std::begin(signature), std::end(signature), candidate.signature);
@@ -62,7 +65,10 @@ Status Decode(std::size_t size, const Read& read, GpBitmap& bitmap) {
     try {
         SFileContent file{std::make_unique_for_overwrite<BYTE[]>(size), size};
         BYTE* rest = std::copy_n(signature, kSignatureSize, file.bytes.get());
-        auto decoded = read(rest, size - kSignatureSize) ? codec->decode(std::move(file)) : std::nullopt;
+        if (!read(rest, size - kSignatureSize)) {
+            return Status::Win32Error;
+        }
+        auto decoded = codec->decode(std::move(file));
         if (!decoded) {
             return Status::GenericError;
         }
@@ -101,6 +107,9 @@ Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap) {
 
 Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap) {
     CFile file(name, CFile::EMode::Read);
+    if (!file.IsOpen()) {
+        return Status::FileNotFound;
+    }
     const auto read = [&](BYTE* buffer, std::size_t count) { return file.Read(buffer, count); };
     return Decode(file.GetSize(), read, bitmap);
 }

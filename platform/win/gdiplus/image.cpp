@@ -10,8 +10,12 @@ bool StartSharedGdiplus() {
 }
 
 template <class Call>
-HRESULT RunOnSharedStartup(const Call& call) {
-    return StartSharedGdiplus() && call() == Status::Ok ? S_OK : E_FAIL;
+Status RunOnSharedStartup(const Call& call) {
+    return StartSharedGdiplus() ? call() : Status::GdiplusNotInitialized;
+}
+
+HRESULT ToHresult(Status status) {
+    return status == Status::Ok ? S_OK : E_FAIL;
 }
 
 }  // namespace
@@ -21,17 +25,20 @@ bool CImage::Create(const SPixelLines& lines) {
 }
 
 HRESULT CImage::Load(const char16_t* name) {
-    return RunOnSharedStartup([&] { return GdipCreateBitmapFromFile(name, m_bitmap); });
+    m_lastStatus = RunOnSharedStartup([&] { return GdipCreateBitmapFromFile(name, m_bitmap); });
+    return ToHresult(m_lastStatus);
 }
 
 HRESULT CImage::Load(IStream& stream) {
-    return RunOnSharedStartup([&] { return GdipCreateBitmapFromStream(stream, m_bitmap); });
+    m_lastStatus = RunOnSharedStartup([&] { return GdipCreateBitmapFromStream(stream, m_bitmap); });
+    return ToHresult(m_lastStatus);
 }
 
 HRESULT CImage::Save(const char16_t* name, EContainerFormat container) const {
     for (const ImageCodecInfo& encoder : GdipGetImageEncoders()) {
         if (encoder.FormatID == container) {
-            return RunOnSharedStartup([&] { return GdipSaveImageToFile(m_bitmap, name, encoder.Clsid, {}); });
+            return ToHresult(
+                RunOnSharedStartup([&] { return GdipSaveImageToFile(m_bitmap, name, encoder.Clsid, {}); }));
         }
     }
     return E_FAIL;

@@ -41,7 +41,14 @@ public:
     CJpegReader& operator=(const CJpegReader&) = delete;
 
     std::optional<GpBitmap> Read(const SFileContent& file) {
-        if (!m_errors.Run([&] { ReadHeader(file); }) || !IsPlausible(file.size)) {
+        if (!m_errors.Run([&] { ReadHeader(file); })) {
+            return std::nullopt;
+        }
+        if (!IsDecoded()) {
+            return DescribeBitmap(m_codec.image_width, m_codec.image_height,
+                                  static_cast<WORD>(8 * m_codec.num_components));
+        }
+        if (!IsPlausible(file.size)) {
             return std::nullopt;
         }
         const bool grey = m_codec.jpeg_color_space == JCS_GRAYSCALE;
@@ -61,13 +68,19 @@ private:
         jpeg_read_header(&m_codec, TRUE);
     }
 
-    /// Huffman coding spends at least a bit on each block. Arithmetic coding has no such floor, and hides damage.
+    /// Arithmetic coding has no floor of bits per block, and so hides damage. Colours of print are not converted.
+    bool IsDecoded() const {
+        const J_COLOR_SPACE space = m_codec.jpeg_color_space;
+        return !m_codec.arith_code && (space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB);
+    }
+
+    /// Huffman coding spends at least a bit on each block.
     bool IsPlausible(std::size_t fileSize) const {
         std::size_t blocks = 0;
         for (const jpeg_component_info& component : std::span(m_codec.comp_info, m_codec.num_components)) {
             blocks += std::size_t{component.width_in_blocks} * component.height_in_blocks;
         }
-        return !m_codec.arith_code && blocks / 8 <= fileSize;
+        return blocks / 8 <= fileSize;
     }
 
     void ReadLines(GpBitmap& bitmap) {

@@ -23,6 +23,11 @@ CFile::CFile(const char16_t* name, EMode mode) {
         m_writeBuffer = std::make_unique_for_overwrite<char[]>(kWriteBufferSize);
     }
     m_stream.reset(std::fopen(ToNativeName(name).c_str(), mode == EMode::Write ? "wbe" : "rbe"));
+    // As on Windows, a folder is no file to read. Here it opens, and fails at the first read.
+    struct stat status {};
+    if (m_stream && (fstat(GetDescriptor(), &status) != 0 || S_ISDIR(status.st_mode))) {
+        m_stream.reset();
+    }
     if (m_stream && m_writeBuffer) {
         std::setvbuf(m_stream.get(), m_writeBuffer.get(), _IOFBF, kWriteBufferSize);
     }

@@ -14,7 +14,7 @@ public:
         Write,  ///< Creates or empties the file.
     };
 
-    /// A null name opens nothing.
+    /// A null name opens nothing, nor does the name of a folder.
     CFile(const char16_t* name, EMode mode);
 
     bool IsOpen() const { return m_stream != nullptr; }

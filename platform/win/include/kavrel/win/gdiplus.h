@@ -10,7 +10,16 @@
 
 namespace Kavrel::Win {
 
-enum class Status { Ok, GenericError, InvalidParameter, OutOfMemory, UnknownImageFormat, GdiplusNotInitialized };
+enum class Status {
+    Ok,
+    GenericError,
+    InvalidParameter,
+    OutOfMemory,
+    FileNotFound,
+    Win32Error,
+    UnknownImageFormat,
+    GdiplusNotInitialized,
+};
 
 /// Images are read and written only while at least one start-up lasts. The only version is 1.
 Status GdiplusStartup(DWORD version);
@@ -37,6 +46,7 @@ struct EncoderParameters {
 
 /// A decoded bitmap keeps the depth of its file, and a palette is not applied. Only a PNG with alpha, a transparent RGB
 /// value or 16-bit colours changes, to 32 bits. Depths other than 8, 24 and 32 get no pixels: nobody could use them.
+/// Nor do pictures in a coding or colour space that the decoders lack.
 struct GpBitmap {
     SPixelLines lines;
     /// What the lines lie in, unless they are the caller's.
@@ -46,8 +56,9 @@ struct GpBitmap {
 /// A bitmap over the caller's lines, which must outlive it. Fails if a line is longer than a bitmap's can be.
 Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap);
 
-// These two choose the decoder by the content. They fail for a file that is damaged or cut short, or too small for
-// the size that it claims.
+// These two choose the decoder by the content: UnknownImageFormat if none knows it. They fail with GenericError for a
+// file that is damaged or cut short, or too small for the size that it claims, and with FileNotFound or Win32Error for
+// one that cannot be opened or read.
 Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap);
 Status GdipCreateBitmapFromStream(IStream& stream, GpBitmap& bitmap);
 

@@ -10,15 +10,19 @@ public:
     /// Refers to the caller's lines, which must outlive the object.
     bool Create(const SPixelLines& lines);
 
+    /// A failure says no more than E_FAIL. GetLastStatus tells why.
     HRESULT Load(const char16_t* name);
     HRESULT Load(IStream& stream);
     /// With the container's encoder and its default parameters.
     HRESULT Save(const char16_t* name, EContainerFormat container) const;
 
     const GpBitmap& GetBitmap() const { return m_bitmap; }
+    /// That of the last load.
+    Status GetLastStatus() const { return m_lastStatus; }
 
 private:
     GpBitmap m_bitmap;
+    Status m_lastStatus = Status::Ok;
 };
 
 }  // namespace Kavrel::Win
