@@ -40,7 +40,8 @@ struct KAVREL_API IImage {
 /// An image that can be filled again and again.
 ///
 /// An image may choose its own padding and line order, so whoever fills it reads its properties back after a Reset. The
-/// type and the size must be those asked for: the library's converter and loaders refuse an image that keeps others.
+/// size must be the one asked for, which the library's converter and loaders refuse to miss; the loaders also refuse
+/// another type, while the converter writes the type that the image kept.
 struct KAVREL_API IReusableImage : IImage {
     virtual bool IsSupportedPixelType(EPixelType pixelType) const = 0;
     /// Whether the Reset with a padding may be called.

@@ -25,8 +25,8 @@ constexpr InvalidArgumentError kSourceInDestination{"imageformatconverter", 110,
 constexpr InvalidArgumentError kInvalidSourceForBuffer{"imageformatconverter", 136, "Invalid image (source)."};
 constexpr RuntimeError kUnsupportedOutputSetting{
     "imageformatconverterimpl", 400, "The set output format (%d) is not a supported by the image format converter."};
-constexpr InvalidArgumentError kDestinationKeptFormat{
-    "imageformatconverterimpl", 410, "The image to convert into kept another type or size after its reset."};
+constexpr InvalidArgumentError kDestinationKeptSize{"imageformatconverterimpl", 410,
+                                                   "The image to convert into kept another size after its reset."};
 constexpr InvalidArgumentError kNoFamilyToConvert{"imageformatconverterselect", 85, kInputText};
 constexpr InvalidArgumentError kNoFamilyToAsk{"imageformatconverterselect", 157, kInputText};
 

@@ -126,11 +126,11 @@ void CImageFormatConverter::CImageFormatConverterImpl::Convert(void* destination
 
 void CImageFormatConverter::CImageFormatConverterImpl::Convert(IReusableImage& destination, const SImageView& source) {
     const SImageFormat output = PrepareDestination(destination, source.format);
-    // The family writes the lines that the source gives, in the padding and line order that the image chose. A caller's
-    // image that kept another type or size would get them scrambled.
+    // The family writes the lines that the source gives, in the type, padding and line order that the image chose. A
+    // caller's image that kept another size would get them scrambled.
     const SImageFormat reset = SImageFormat::Of(destination);
-    if (reset.pixelType != output.pixelType || reset.width != output.width || reset.height != output.height) {
-        Throw(ConverterError::kDestinationKeptFormat);
+    if (reset.width != output.width || reset.height != output.height) {
+        Throw(ConverterError::kDestinationKeptSize);
     }
     ConvertBuffer(destination.GetBuffer(), destination.GetImageSize(), reset, source);
 }
@@ -152,7 +152,10 @@ void CImageFormatConverter::CImageFormatConverterImpl::ConvertBuffer(void* desti
     const SImageFormat& from = source.format;
     CPixelFormatConverter& family = SelectConverter(from.pixelType, ConverterError::kNoFamilyToConvert);
     if (&family == &m_mono) {
-        m_mono.SetParameters(GetMonoParameters(from.pixelType));
+        SMonoParameters parameters = GetMonoParameters(from.pixelType);
+        // The table must fit what is written, even if an application's image did not take the type asked of it.
+        parameters.outputPixelType = destinationFormat.pixelType;
+        m_mono.SetParameters(parameters);
     } else {
         family.SetOutputIsMsbAligned(IsMsbAligned());
     }

@@ -202,29 +202,27 @@ private:
     CKavrelImage m_image;
 };
 
-TEST(CallerImage, ThatKeepsAnotherSizeOrTypeIsNotConvertedInto) {
+TEST(CallerImage, ThatKeepsAnotherSizeIsNotConvertedInto) {
     CImageFormatConverter converter;
     converter.OutputPixelFormat = BGR8;
     const struct {
         const char* entry;
         std::uint32_t extraColumns;
         std::uint32_t extraLines;
-        EPixelType keptType;
         EImageOrientation orientation;
     } cases[] = {
-        {"one more column", 1, 0, PixelType_Undefined, ImageOrientation_TopDown},
-        {"one more line", 0, 1, PixelType_Undefined, ImageOrientation_BottomUp},
-        {"another type", 0, 0, RGB8, ImageOrientation_TopDown},
+        {"one more column", 1, 0, ImageOrientation_TopDown},
+        {"one more line", 0, 1, ImageOrientation_BottomUp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         const Bytes pixels = RandomBytes(37 * 23 * 3);
         CKavrelImage source;
         source.CopyImage(pixels.data(), pixels.size(), RGB8, 37, 23, 0, c.orientation);
-        CWilfulImage wilful(c.extraColumns, c.extraLines, c.keptType);
+        CWilfulImage wilful(c.extraColumns, c.extraLines);
         EXPECT_THAT([&] { converter.Convert(wilful, source); },
                     Raises<InvalidArgumentException>("imageformatconverterimpl", 410,
-                                                     testing::HasSubstr("kept another type or size")));
+                                                     testing::HasSubstr("kept another size")));
 
         CWilfulImage willing(0, 0);
         converter.Convert(willing, source);
@@ -232,6 +230,23 @@ TEST(CallerImage, ThatKeepsAnotherSizeOrTypeIsNotConvertedInto) {
         converter.Convert(converted, source);
         EXPECT_EQ(BytesOf(willing), BytesOf(converted));
     }
+}
+
+TEST(CallerImage, ThatKeepsAnotherTypeGetsItsPixelsInThatType) {
+    // Mono12 to Mono8 takes a table; the image kept Mono16, whose table is another.
+    const Bytes pixels = RandomBytes(37 * 23 * 2);
+    CKavrelImage source;
+    source.CopyImage(pixels.data(), pixels.size(), Mono12, 37, 23, 0);
+    CImageFormatConverter converter;
+    converter.OutputPixelFormat = Mono8;
+    CWilfulImage wilful(0, 0, Mono16);
+    converter.Convert(wilful, source);
+
+    converter.OutputPixelFormat = Mono16;
+    CKavrelImage converted;
+    converter.Convert(converted, source);
+    EXPECT_EQ(wilful.GetPixelType(), Mono16);
+    EXPECT_EQ(BytesOf(wilful), BytesOf(converted));
 }
 
 TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
