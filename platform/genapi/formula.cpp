@@ -42,12 +42,9 @@ constexpr SPrefix kPrefixes[] = {{'-', 0, "-"}, {'+', 0, "+"}, {'~', -1, "^"}, {
 
 constexpr std::pair<std::string_view, double> kConstants[] = {{"PI", std::numbers::pi}, {"E", std::numbers::e}};
 
-/// What a formula of `Value` takes where it needs an integer. An integer formula drops the fraction of a float, as C
-/// does; a formula of floats rounds it, as nodes do.
-template <class Value>
+/// What a formula takes where it needs an integer: it drops the fraction of a float, as C does.
 std::int64_t ToInteger(CNumber number) {
-    return std::is_integral_v<Value> && number.IsFloat() ? TruncateToInteger(number.As<double>())
-                                                         : number.As<std::int64_t>();
+    return number.IsFloat() ? TruncateToInteger(number.As<double>()) : number.As<std::int64_t>();
 }
 
 }  // namespace
@@ -255,7 +252,7 @@ CNumber CFormula<Value>::Apply(const Operation& operation, const Operands&... op
             // A function that only floats have, such as SQRT, keeps integers integers.
             return withFloats ? CNumber(result) : CNumber(RoundToInteger(result));
         }
-    } else if (const std::optional<std::int64_t> result = operation.onIntegers(ToInteger<Value>(operands)...)) {
+    } else if (const std::optional<std::int64_t> result = operation.onIntegers(ToInteger(operands)...)) {
         return *result;
     }
     Throw(Error::kNoResult, m_nodeName, operation.symbol);
@@ -286,7 +283,7 @@ Value CFormula<Value>::Evaluate(CNumber parameter) const {
         }
     }
     if constexpr (std::is_integral_v<Value>) {
-        return ToInteger<Value>(stack[0]);
+        return ToInteger(stack[0]);
     } else {
         return stack[0].As<double>();
     }

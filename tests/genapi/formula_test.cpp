@@ -104,6 +104,12 @@ TEST(Formula, ComputesInFloats) {
         {"SIN(PI / 6) + COS(PI) + TAN(PI / 4)", 0.5},
         {"ASIN(1) + ACOS(1) + ATAN(1)", 0.75 * M_PI},
         {"TRUNC(-HALF) + 10 * FLOOR(-HALF) + 100 * CEIL(HALF) + 1000 * ROUND(HALF)", 3268},
+        // Where an integer is needed, the fraction goes, as in C.
+        {"(195.3125 + 0.5) & 0xFFFF", 195},
+        {"~HALF", -3},
+        {"-HALF | 0", -2},
+        {"HALF << 1", 4},
+        {"7.9 >> 1", 3},
     };
     for (const auto& [formula, result] : cases) {
         EXPECT_NEAR(std::stod(Evaluate("SwissKnife", formula)), result, 1e-12) << formula;

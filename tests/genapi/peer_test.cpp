@@ -86,5 +86,18 @@ TEST(Peer, DropsTheFractionOfAnIntegerFormulaAsTheOtherEngineDoes) {
     Compare(nodes, 2 * std::size(cases));
 }
 
+TEST(Peer, DropsTheFractionOfAFloatFormulaAsTheOtherEngineDoes) {
+    // Cameras count a delay in ticks of 1.024 microseconds, and round both ways by adding a half.
+    std::string nodes;
+    for (const char* ticks : {"200", "201", "1000", "3"}) {
+        const std::string name = ticks;
+        nodes += Node("Integer", "Ticks" + name, Tag("Value", ticks) + Tag("Min", "0") + Tag("Max", "0xFFFF")) +
+                 Node("Converter", "Delay" + name,
+                      Tag("pValue", "Ticks" + name) + Tag("FormulaFrom", "<![CDATA[(TO / 1.024 + 0.5) & 0xFFFF]]>") +
+                          Tag("FormulaTo", "<![CDATA[(FROM * 1.024 + 0.5) & 0xFFFF]]>"));
+    }
+    Compare(nodes, 8);
+}
+
 }  // namespace
 }  // namespace Kavrel::Test
