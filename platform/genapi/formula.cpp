@@ -47,6 +47,15 @@ std::int64_t ToInteger(CNumber number) {
     return number.IsFloat() ? TruncateToInteger(number.As<double>()) : number.As<std::int64_t>();
 }
 
+/// Whether integers that have no integer result have a float one.
+bool HasFloatResult(const SOperator& binary, CNumber left, CNumber right) {
+    return binary.hasFloatResult != nullptr && binary.hasFloatResult(ToInteger(left), ToInteger(right));
+}
+
+bool HasFloatResult(const SFunction& /*function*/, CNumber /*operand*/) {
+    return false;
+}
+
 }  // namespace
 
 /// Precedence climbing. Each Parse function emits steps that leave one value on the stack.
@@ -246,14 +255,22 @@ CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const SFo
 template <class Value>
 template <class Operation, class... Operands>
 CNumber CFormula<Value>::Apply(const Operation& operation, const Operands&... operands) const {
+    const auto inFloats = [&] {
+        const double result = operation.onFloats(operands.template As<double>()...);
+        if (!std::isfinite(result)) {
+            Throw(Error::kNoResult, m_nodeName, operation.symbol);
+        }
+        return CNumber(result);
+    };
     const bool withFloats = std::is_same_v<Value, double> || (operands.IsFloat() || ...);
     if (operation.onIntegers == nullptr || (withFloats && operation.onFloats != nullptr)) {
-        if (const double result = operation.onFloats(operands.template As<double>()...); std::isfinite(result)) {
-            // A function that only floats have, such as SQRT, keeps integers integers.
-            return withFloats ? CNumber(result) : CNumber(RoundToInteger(result));
-        }
-    } else if (const std::optional<std::int64_t> result = operation.onIntegers(ToInteger(operands)...)) {
+        return inFloats();
+    }
+    if (const std::optional<std::int64_t> result = operation.onIntegers(ToInteger(operands)...)) {
         return *result;
+    }
+    if (HasFloatResult(operation, operands...)) {
+        return inFloats();
     }
     Throw(Error::kNoResult, m_nodeName, operation.symbol);
 }

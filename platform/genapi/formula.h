@@ -27,8 +27,9 @@ struct SFormulaNames {
 /// A formula, compiled for a small stack machine. Its result is a `Value`, std::int64_t or double.
 ///
 /// A formula of floats computes in floats wherever it can. An integer formula computes in integers until a float comes
-/// in, such as a number with a fraction: an operation on a float gives a float, as in C. Where either formula needs an
-/// integer, as for the operands of "&" and for the result of an integer formula, it drops the fraction.
+/// in, such as a number with a fraction, the result of a function that only floats have (SQRT) or a power with a
+/// negative exponent: an operation on a float gives a float, as in C. Where either formula needs an integer, as for the
+/// operands of "&" and for the result of an integer formula, it drops the fraction.
 ///
 /// Operators and their precedence are those of C, with "=" and "<>" for equality and "**" for powers. "&&", "||" and
 /// "?:" evaluate only the operands that they need. ROUND takes the decimal places as an optional second argument.

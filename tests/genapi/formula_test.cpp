@@ -56,6 +56,7 @@ TEST(Formula, ComputesInIntegers) {
         {"0xFFFFFFFFFFFFFFFF", -1},
         {"ABS(-9007199254740993)", 9007199254740993},
         {"SGN(-X) + NEG(X) + SQRT(16)", -4},
+        {"ROUND(X, 2) / 2 * 2 + ROUND(1234, -2)", 1206},
         {"HALF", 3},
         {"HUGE", INT64_MAX},
         {"(1 << 63) % -1", 0},
@@ -84,6 +85,15 @@ TEST(Formula, AnIntegerFormulaDropsTheFractionOfAFloatThatItNeedsAsAnInteger) {
         {"0.5 * X > 3", 1},
         {"-1e30 * X", INT64_MIN},
         {"99999999999999999999", INT64_MAX},
+        // A function that only floats have gives a float, and so does a power of a negative exponent.
+        {"SQRT(3)", 1},
+        {"SQRT(2) * 100", 141},
+        {"LN(8) / LN(2)", 3},
+        {"EXP(1) * 10", 27},
+        {"SIN(1) * 100", 84},
+        {"2 ** -1", 0},
+        {"2 ** -2 * X", 1},
+        {"(0 - 1) ** -3", -1},
     };
     for (const auto& [formula, result] : cases) {
         EXPECT_EQ(Evaluate("IntSwissKnife", formula), std::to_string(result)) << formula;
@@ -122,13 +132,13 @@ TEST(Formula, AResultThatDoesNotExistNamesItsNode) {
             EXPECT_THAT([&] { Evaluate(kind, formula); },
                         Raises<RuntimeException>("formula", 20, "The formula of \"Result\" divides by zero."));
         }
-        for (const char* formula : {"HUGE * HUGE", "X ** 1000", "1 << 64", "1 >> -1", "SQRT(-1)", "LN(0)"}) {
+        for (const char* formula : {"HUGE * HUGE", "X ** 1000", "1 << 64", "1 >> -1", "SQRT(-1)", "LN(0)", "0 ** -1"}) {
             EXPECT_THAT([&] { Evaluate(kind, formula); },
                         Raises<OutOfRangeException>("formula", 30, HasSubstr("Result")))
                 << formula;
         }
     }
-    for (const char* formula : {"HUGE + 1", "-HUGE - 2", "-(1 << 63)", "ABS(1 << 63)", "(1 << 63) / -1", "2 ** -1"}) {
+    for (const char* formula : {"HUGE + 1", "-HUGE - 2", "-(1 << 63)", "ABS(1 << 63)", "(1 << 63) / -1"}) {
         EXPECT_THROW(Evaluate("IntSwissKnife", formula), OutOfRangeException) << formula;
     }
 }
