@@ -33,6 +33,7 @@ struct SFormulaNames {
 ///
 /// Operators and their precedence are those of C, with "=" and "<>" for equality and "**" for powers. "&&", "||" and
 /// "?:" evaluate only the operands that they need. ROUND takes the decimal places as an optional second argument.
+/// Neither parsing nor evaluation recurses, so a formula may nest as deeply as kMaxNesting on any thread.
 template <class Value>
 class CFormula {
 public:
@@ -45,15 +46,16 @@ public:
 private:
     class CParser;
 
-    /// Bounds the parser's recursion, and with it the operands that wait on the stack.
-    static constexpr int kMaxNesting = 100;
+    /// Bounds what the parser holds open at once: brackets, arguments, branches of "?:", expressions, and operators
+    /// whose right side is still to come. The deepest descriptions known nest little more than a hundred deep.
+    static constexpr std::size_t kMaxNesting = 10000;
     /// Bounds the growth of expressions that name each other.
     static constexpr std::size_t kMaxSteps = 1 << 20;
 
     struct SJump {
         std::size_t target;
-        /// Takes a value from the stack, and jumps only if that is zero.
-        bool ifZero;
+        /// Whether it takes a value from the stack, and jumps only if that is zero or only if it is not.
+        enum ECondition { Always, IfZero, IfNotZero } condition;
     };
     struct SParameter {};
     using Step = std::variant<CNumber, const CNumberNode*, const SOperator*, const SFunction*, SJump, SParameter>;
@@ -64,6 +66,8 @@ private:
 
     std::string m_nodeName;
     std::vector<Step> m_steps;
+    /// The most values that the steps hold on the stack at once.
+    std::size_t m_stackSize = 1;
 };
 
 }  // namespace GenApi

@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <cmath>
+#include <functional>
 
 #include "support/errors.h"
 #include "support/nodemaps.h"
@@ -182,14 +185,38 @@ TEST(Formula, NamesConstantsAndExpressions) {
                 Raises<RuntimeException>("nodemapfactory", 110));
 }
 
+/// Runs `work` on a thread of a small stack, which deep recursion would overflow.
+void RunOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        try {
+            (*static_cast<const std::function<void()>*>(argument))();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
 TEST(Formula, MayBeLongButNotEndlesslyDeep) {
     EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1+", 50000) + "1"), "50001");
-    // The fullest stack that the parser allows.
-    EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1**", 99) + "1"), "1");
-    for (const char* level : {"(", "-", "1**", "0?0:", "ABS("}) {
-        EXPECT_THAT([&] { Evaluate("IntSwissKnife", Repeat(level, 100000) + "1"); },
-                    Raises<RuntimeException>("formula", 10, HasSubstr("nesting")));
-    }
+    RunOnSmallStack([] {
+        const std::pair<const char*, const char*> levels[] = {{"(", ")"},   {"-", ""},     {"1**", ""},
+                                                              {"0?0:", ""}, {"ABS(", ")"}, {"ROUND(1, ", ")"}};
+        for (const auto& [opener, closer] : levels) {
+            EXPECT_EQ(Evaluate("IntSwissKnife", Repeat(opener, 10000) + "1" + Repeat(closer, 10000)), "1") << opener;
+            const std::string tooDeep = Repeat(opener, 10001) + "1" + Repeat(closer, 10001);
+            EXPECT_THAT([&tooDeep] { Evaluate("IntSwissKnife", tooDeep); },
+                        Raises<RuntimeException>("formula", 10, HasSubstr("nesting")))
+                << opener;
+        }
+    });
 }
 
 }  // namespace

@@ -99,5 +99,17 @@ TEST(Peer, DropsTheFractionOfAFloatFormulaAsTheOtherEngineDoes) {
     Compare(nodes, 8);
 }
 
+TEST(Peer, ChoosesFromATableOfNestedChoicesAsTheOtherEngineDoes) {
+    // A frame grabber writes a table of 54 values as choices inside choices.
+    std::string formula = "TO * 10";
+    for (int i = 53; i >= 0; --i) {
+        formula = "(TO=" + std::to_string(i) + ")?" + std::to_string(i * 10) + ":(" + formula + ')';
+    }
+    Compare(Node("Integer", "Tap", Tag("Value", "53") + Tag("Min", "0") + Tag("Max", "60")) +
+                Node("IntConverter", "TapWidth",
+                     Tag("pValue", "Tap") + Tag("FormulaFrom", formula) + Tag("FormulaTo", "FROM / 10")),
+            2);
+}
+
 }  // namespace
 }  // namespace Kavrel::Test
