@@ -219,5 +219,36 @@ TEST(Formula, MayBeLongButNotEndlesslyDeep) {
     });
 }
 
+TEST(Formula, TakesVeryManyVariables) {
+    // Each name is looked up among those before it, which must not take the time of a search through them all.
+    std::string variables;
+    for (int i = 0; i < 200000; ++i) {
+        variables += Node("pVariable", 'V' + std::to_string(i), "One");
+    }
+    const CTestMap map(Node("Integer", "One", Tag("Value", "1")) +
+                       Node("IntSwissKnife", "Sum", variables + Tag("Formula", "V0 + V123456 + V199999")));
+    EXPECT_EQ(map.Read("Sum"), "3");
+}
+
+TEST(Formula, RefusesANameThatStandsForTwoThings) {
+    const std::string one = Node("Integer", "One", Tag("Value", "1"));
+    const std::pair<std::string, std::string> cases[] = {
+        {Node("IntSwissKnife", "F",
+              Node("pVariable", "A", "One") + Node("pVariable", "A", "One") + Tag("Formula", "A")),
+         "<pVariable>: \"A\""},
+        {Node("IntSwissKnife", "F", Node("pVariable", "A", "One") + Node("Constant", "A", "2") + Tag("Formula", "A")),
+         "<Constant>: \"A\""},
+        {Node("IntConverter", "F",
+              Tag("pValue", "One") + Node("Expression", "FROM", "1") + Tag("FormulaTo", "FROM") +
+                  Tag("FormulaFrom", "TO")),
+         "<Expression>: \"FROM\""},
+    };
+    for (const auto& [nodes, message] : cases) {
+        const std::string description = one + nodes;
+        EXPECT_THAT([&description] { CTestMap{description}; },
+                    Raises<RuntimeException>("nodemapfactory", 110, HasSubstr(message)));
+    }
+}
+
 }  // namespace
 }  // namespace Kavrel::Test
