@@ -1,6 +1,7 @@
 #include "element.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "nodemap.h"
 #include "nodes/enumeration.h"
@@ -90,13 +91,13 @@ INode* CElement::FindMention(const std::string& tag) {
 SFormulaNames CElement::GetFormulaNames(std::string parameter) {
     SFormulaNames names;
     names.parameter = std::move(parameter);
-    std::vector<std::string> used{names.parameter};
+    // A formula may have very many names, so each is looked up in constant time.
+    std::unordered_set<std::string> used{names.parameter};
     const auto claim = [&](pugi::xml_node xml) {
         std::string name = xml.attribute("Name").value();
-        if (name.empty() || std::find(used.begin(), used.end(), name) != used.end()) {
+        if (name.empty() || !used.insert(name).second) {
             Throw(Error::kBadElement, m_nodeName, xml.name(), name);
         }
-        used.push_back(name);
         return name;
     };
     for (const pugi::xml_node link : TakeAll("pVariable")) {

@@ -27,11 +27,13 @@ struct SFormulaNames {
 /// A formula, compiled for a small stack machine. Its result is a `Value`, std::int64_t or double.
 ///
 /// A formula of floats computes in floats wherever it can. An integer formula computes in integers until a float comes
-/// in, such as a number with a fraction: an operation on a float gives a float, as in C. Where it needs an integer, as
-/// for the operands of "&" and for its result, it drops the fraction.
+/// in, such as a number with a fraction, the result of a function that only floats have (SQRT) or a power with a
+/// negative exponent: an operation on a float gives a float, as in C. Where either formula needs an integer, as for the
+/// operands of "&" and for the result of an integer formula, it drops the fraction.
 ///
 /// Operators and their precedence are those of C, with "=" and "<>" for equality and "**" for powers. "&&", "||" and
 /// "?:" evaluate only the operands that they need. ROUND takes the decimal places as an optional second argument.
+/// Neither parsing nor evaluation recurses, so a formula may nest as deeply as kMaxNesting on any thread.
 template <class Value>
 class CFormula {
 public:
@@ -44,15 +46,16 @@ public:
 private:
     class CParser;
 
-    /// Bounds the parser's recursion, and with it the operands that wait on the stack.
-    static constexpr int kMaxNesting = 100;
+    /// Bounds what the parser holds open at once: brackets, arguments, branches of "?:", expressions, and operators
+    /// whose right side is still to come. The deepest descriptions known nest little more than a hundred deep.
+    static constexpr std::size_t kMaxNesting = 10000;
     /// Bounds the growth of expressions that name each other.
     static constexpr std::size_t kMaxSteps = 1 << 20;
 
     struct SJump {
         std::size_t target;
-        /// Takes a value from the stack, and jumps only if that is zero.
-        bool ifZero;
+        /// Whether it takes a value from the stack, and jumps only if that is zero or only if it is not.
+        enum ECondition { Always, IfZero, IfNotZero } condition;
     };
     struct SParameter {};
     using Step = std::variant<CNumber, const CNumberNode*, const SOperator*, const SFunction*, SJump, SParameter>;
@@ -63,6 +66,8 @@ private:
 
     std::string m_nodeName;
     std::vector<Step> m_steps;
+    /// The most values that the steps hold on the stack at once.
+    std::size_t m_stackSize = 1;
 };
 
 }  // namespace GenApi

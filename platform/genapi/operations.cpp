@@ -72,7 +72,7 @@ constexpr SOperator Comparison(std::string_view symbol, int precedence) {
 
 // Longer symbols come first.
 constexpr SOperator kOperators[] = {
-    {"**", 11, Power, [](double a, double b) { return std::pow(a, b); }},
+    {"**", 11, Power, [](double a, double b) { return std::pow(a, b); }, [](Integer, Integer b) { return b < 0; }},
     {"<<", 8, ShiftLeft, nullptr},
     {">>", 8, ShiftRight, nullptr},
     Comparison<std::less_equal<>>("<=", 7),
@@ -99,12 +99,19 @@ double RoundToDigits(double a, double digits) {
     return std::round(a * scale) / scale;
 }
 
-constexpr SOperator kRoundToDigits = {"ROUND", 0, nullptr, RoundToDigits};
+/// An integer has all the decimal places; rounding it to tens or more is left to floats.
+Result KeepDigits(Integer a, Integer digits) {
+    return digits >= 0 ? Result(a) : Result();
+}
+
+constexpr SOperator kRoundToDigits = {"ROUND", 0, KeepDigits, RoundToDigits,
+                                      [](Integer, Integer digits) { return digits < 0; }};
 
 constexpr SFunction kFunctions[] = {
     {"NEG", Negate, [](double a) { return -a; }},
     {"ABS", [](Integer a) { return a < 0 ? Negate(a) : a; }, [](double a) { return std::abs(a); }},
-    {"SGN", nullptr, [](double a) { return a == 0 ? 0 : std::copysign(1.0, a); }},
+    {"SGN", [](Integer a) -> Result { return (a > 0) - (a < 0); },
+     [](double a) { return a == 0 ? 0 : std::copysign(1.0, a); }},
     {"TRUNC", Keep, [](double a) { return std::trunc(a); }},
     {"FLOOR", Keep, [](double a) { return std::floor(a); }},
     {"CEIL", Keep, [](double a) { return std::ceil(a); }},

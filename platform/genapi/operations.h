@@ -15,11 +15,14 @@ struct SOperator {
     std::optional<std::int64_t> (*onIntegers)(std::int64_t, std::int64_t);
     /// Null if the operator works on the bits of integers only.
     double (*onFloats)(double, double);
+    /// Whether integers that have no integer result have a float one, as those of a power with a negative exponent.
+    /// Null if none do.
+    bool (*hasFloatResult)(std::int64_t, std::int64_t) = nullptr;
 };
 
 struct SFunction {
     std::string_view symbol;
-    /// Null if the result is that for a float, rounded.
+    /// Null if the function is one of floats only, whose result is a float.
     std::optional<std::int64_t> (*onIntegers)(std::int64_t);
     double (*onFloats)(double);
     /// What the function does with a second argument, or null if it takes none.

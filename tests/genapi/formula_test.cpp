@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <cmath>
+#include <functional>
 
 #include "support/errors.h"
 #include "support/nodemaps.h"
@@ -56,6 +59,7 @@ TEST(Formula, ComputesInIntegers) {
         {"0xFFFFFFFFFFFFFFFF", -1},
         {"ABS(-9007199254740993)", 9007199254740993},
         {"SGN(-X) + NEG(X) + SQRT(16)", -4},
+        {"ROUND(X, 2) / 2 * 2 + ROUND(1234, -2)", 1206},
         {"HALF", 3},
         {"HUGE", INT64_MAX},
         {"(1 << 63) % -1", 0},
@@ -84,6 +88,15 @@ TEST(Formula, AnIntegerFormulaDropsTheFractionOfAFloatThatItNeedsAsAnInteger) {
         {"0.5 * X > 3", 1},
         {"-1e30 * X", INT64_MIN},
         {"99999999999999999999", INT64_MAX},
+        // A function that only floats have gives a float, and so does a power of a negative exponent.
+        {"SQRT(3)", 1},
+        {"SQRT(2) * 100", 141},
+        {"LN(8) / LN(2)", 3},
+        {"EXP(1) * 10", 27},
+        {"SIN(1) * 100", 84},
+        {"2 ** -1", 0},
+        {"2 ** -2 * X", 1},
+        {"(0 - 1) ** -3", -1},
     };
     for (const auto& [formula, result] : cases) {
         EXPECT_EQ(Evaluate("IntSwissKnife", formula), std::to_string(result)) << formula;
@@ -104,6 +117,12 @@ TEST(Formula, ComputesInFloats) {
         {"SIN(PI / 6) + COS(PI) + TAN(PI / 4)", 0.5},
         {"ASIN(1) + ACOS(1) + ATAN(1)", 0.75 * M_PI},
         {"TRUNC(-HALF) + 10 * FLOOR(-HALF) + 100 * CEIL(HALF) + 1000 * ROUND(HALF)", 3268},
+        // Where an integer is needed, the fraction goes, as in C.
+        {"(195.3125 + 0.5) & 0xFFFF", 195},
+        {"~HALF", -3},
+        {"-HALF | 0", -2},
+        {"HALF << 1", 4},
+        {"7.9 >> 1", 3},
     };
     for (const auto& [formula, result] : cases) {
         EXPECT_NEAR(std::stod(Evaluate("SwissKnife", formula)), result, 1e-12) << formula;
@@ -116,13 +135,13 @@ TEST(Formula, AResultThatDoesNotExistNamesItsNode) {
             EXPECT_THAT([&] { Evaluate(kind, formula); },
                         Raises<RuntimeException>("formula", 20, "The formula of \"Result\" divides by zero."));
         }
-        for (const char* formula : {"HUGE * HUGE", "X ** 1000", "1 << 64", "1 >> -1", "SQRT(-1)", "LN(0)"}) {
+        for (const char* formula : {"HUGE * HUGE", "X ** 1000", "1 << 64", "1 >> -1", "SQRT(-1)", "LN(0)", "0 ** -1"}) {
             EXPECT_THAT([&] { Evaluate(kind, formula); },
                         Raises<OutOfRangeException>("formula", 30, HasSubstr("Result")))
                 << formula;
         }
     }
-    for (const char* formula : {"HUGE + 1", "-HUGE - 2", "-(1 << 63)", "ABS(1 << 63)", "(1 << 63) / -1", "2 ** -1"}) {
+    for (const char* formula : {"HUGE + 1", "-HUGE - 2", "-(1 << 63)", "ABS(1 << 63)", "(1 << 63) / -1"}) {
         EXPECT_THROW(Evaluate("IntSwissKnife", formula), OutOfRangeException) << formula;
     }
 }
@@ -166,13 +185,68 @@ TEST(Formula, NamesConstantsAndExpressions) {
                 Raises<RuntimeException>("nodemapfactory", 110));
 }
 
+/// Runs `work` on a thread of a small stack, which deep recursion would overflow.
+void RunOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        try {
+            (*static_cast<const std::function<void()>*>(argument))();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
 TEST(Formula, MayBeLongButNotEndlesslyDeep) {
     EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1+", 50000) + "1"), "50001");
-    // The fullest stack that the parser allows.
-    EXPECT_EQ(Evaluate("IntSwissKnife", Repeat("1**", 99) + "1"), "1");
-    for (const char* level : {"(", "-", "1**", "0?0:", "ABS("}) {
-        EXPECT_THAT([&] { Evaluate("IntSwissKnife", Repeat(level, 100000) + "1"); },
-                    Raises<RuntimeException>("formula", 10, HasSubstr("nesting")));
+    RunOnSmallStack([] {
+        const std::pair<const char*, const char*> levels[] = {{"(", ")"},   {"-", ""},     {"1**", ""},
+                                                              {"0?0:", ""}, {"ABS(", ")"}, {"ROUND(1, ", ")"}};
+        for (const auto& [opener, closer] : levels) {
+            EXPECT_EQ(Evaluate("IntSwissKnife", Repeat(opener, 10000) + "1" + Repeat(closer, 10000)), "1") << opener;
+            const std::string tooDeep = Repeat(opener, 10001) + "1" + Repeat(closer, 10001);
+            EXPECT_THAT([&tooDeep] { Evaluate("IntSwissKnife", tooDeep); },
+                        Raises<RuntimeException>("formula", 10, HasSubstr("nesting")))
+                << opener;
+        }
+    });
+}
+
+TEST(Formula, TakesVeryManyVariables) {
+    // Each name is looked up among those before it, which must not take the time of a search through them all.
+    std::string variables;
+    for (int i = 0; i < 200000; ++i) {
+        variables += Node("pVariable", 'V' + std::to_string(i), "One");
+    }
+    const CTestMap map(Node("Integer", "One", Tag("Value", "1")) +
+                       Node("IntSwissKnife", "Sum", variables + Tag("Formula", "V0 + V123456 + V199999")));
+    EXPECT_EQ(map.Read("Sum"), "3");
+}
+
+TEST(Formula, RefusesANameThatStandsForTwoThings) {
+    const std::string one = Node("Integer", "One", Tag("Value", "1"));
+    const std::pair<std::string, std::string> cases[] = {
+        {Node("IntSwissKnife", "F",
+              Node("pVariable", "A", "One") + Node("pVariable", "A", "One") + Tag("Formula", "A")),
+         "<pVariable>: \"A\""},
+        {Node("IntSwissKnife", "F", Node("pVariable", "A", "One") + Node("Constant", "A", "2") + Tag("Formula", "A")),
+         "<Constant>: \"A\""},
+        {Node("IntConverter", "F",
+              Tag("pValue", "One") + Node("Expression", "FROM", "1") + Tag("FormulaTo", "FROM") +
+                  Tag("FormulaFrom", "TO")),
+         "<Expression>: \"FROM\""},
+    };
+    for (const auto& [nodes, message] : cases) {
+        const std::string description = one + nodes;
+        EXPECT_THAT([&description] { CTestMap{description}; },
+                    Raises<RuntimeException>("nodemapfactory", 110, HasSubstr(message)));
     }
 }
 

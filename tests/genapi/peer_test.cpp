@@ -86,5 +86,30 @@ TEST(Peer, DropsTheFractionOfAnIntegerFormulaAsTheOtherEngineDoes) {
     Compare(nodes, 2 * std::size(cases));
 }
 
+TEST(Peer, DropsTheFractionOfAFloatFormulaAsTheOtherEngineDoes) {
+    // Cameras count a delay in ticks of 1.024 microseconds, and round both ways by adding a half.
+    std::string nodes;
+    for (const char* ticks : {"200", "201", "1000", "3"}) {
+        const std::string name = ticks;
+        nodes += Node("Integer", "Ticks" + name, Tag("Value", ticks) + Tag("Min", "0") + Tag("Max", "0xFFFF")) +
+                 Node("Converter", "Delay" + name,
+                      Tag("pValue", "Ticks" + name) + Tag("FormulaFrom", "<![CDATA[(TO / 1.024 + 0.5) & 0xFFFF]]>") +
+                          Tag("FormulaTo", "<![CDATA[(FROM * 1.024 + 0.5) & 0xFFFF]]>"));
+    }
+    Compare(nodes, 8);
+}
+
+TEST(Peer, ChoosesFromATableOfNestedChoicesAsTheOtherEngineDoes) {
+    // A frame grabber writes a table of 54 values as choices inside choices.
+    std::string formula = "TO * 10";
+    for (int i = 53; i >= 0; --i) {
+        formula = "(TO=" + std::to_string(i) + ")?" + std::to_string(i * 10) + ":(" + formula + ')';
+    }
+    Compare(Node("Integer", "Tap", Tag("Value", "53") + Tag("Min", "0") + Tag("Max", "60")) +
+                Node("IntConverter", "TapWidth",
+                     Tag("pValue", "Tap") + Tag("FormulaFrom", formula) + Tag("FormulaTo", "FROM / 10")),
+            2);
+}
+
 }  // namespace
 }  // namespace Kavrel::Test
