@@ -51,6 +51,34 @@ TEST(Description, AFaultNamesItsPlace) {
     }
 }
 
+TEST(Description, GroupsAndOtherElementsMayNestToAnyDepth) {
+    // Far deeper than the stack of a walk that took a call for each level.
+    const auto nest = [](const std::string& tag, const std::string& inside) {
+        constexpr int kLevels = 50000;
+        std::string text;
+        for (int level = 0; level < kLevels; ++level) {
+            text += '<' + tag + '>';
+        }
+        text += inside;
+        for (int level = 0; level < kLevels; ++level) {
+            text += "</" + tag + '>';
+        }
+        return text;
+    };
+    const auto integer = [](const std::string& name, const std::string& more = "") {
+        return Node("Integer", name, Tag("Value", "1") + more);
+    };
+    const CTestMap map(Tag("Group", integer("A") + nest("Group", integer("B")) + integer("C")) +
+                       integer("D", Tag("Extension", nest("Any", ""))));
+    NodeList_t nodes;
+    map->GetNodes(nodes);
+    std::string names;
+    for (const INode* node : nodes) {
+        names += node->GetName() + map.Read(node->GetName().str());
+    }
+    EXPECT_EQ(names, "A1B1C1D1");
+}
+
 /// N0 is 1. Each further node links to the one before it four times, and has twice its value.
 std::string Diamonds(int levels, bool topFirst) {
     std::string nodes = Node("Integer", "N0", Tag("Value", "1"));
