@@ -150,6 +150,47 @@ TEST(Node, IndexedValuesCopiesAliasesAndErrors) {
     EXPECT_EQ(CEnumEntryPtr(map.Get<IEnumeration>("Error").GetEntryByName("Busy"))->GetNumericValue(), 0.5);
 }
 
+TEST(Node, AValueThatAnyCopyRefusesReachesNoTarget) {
+    const std::string at = Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", "0");
+    const std::string targets =
+        Node("Port", "Device", "") + Node("IntReg", "Byte", at + Tag("Length", "1")) +
+        Node("FloatReg", "Single", at + Tag("Length", "4")) + Node("Integer", "Wide", Tag("Value", "0")) +
+        Node("Integer", "Fixed", Tag("Value", "0") + Tag("ImposedAccessMode", "RO")) +
+        Node("Enumeration", "Mode", Tag("Value", "0") + Entries({"Off", "On"})) +
+        Node("IntConverter", "Doubled",
+             Tag("pValue", "Byte") + Tag("FormulaTo", "FROM * 2") + Tag("FormulaFrom", "TO / 2")) +
+        Node("Boolean", "Flag", Tag("pValue", "Byte") + Tag("OnValue", "300"));
+    const struct {
+        const char* kind;
+        std::string copies;
+        const char* value;
+    } cases[] = {
+        {"Integer", Tag("pValueCopy", "Byte"), "300"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Fixed"), "1"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Mode"), "2"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Doubled"), "200"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Flag"), "1"},
+        {"Float", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Single"), "1e39"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.copies);
+        SMemoryPort port;
+        const CTestMap map(targets + Node(row.kind, "Held", Tag("Value", "0")) +
+                           Node(row.kind, "N", Tag("pValue", "Held") + row.copies));
+        map->Connect(&port, "Device");
+        const auto state = [&] {
+            std::string text;
+            for (const char* name : {"Held", "Wide", "Fixed", "Mode"}) {
+                text += map.Read(name) + ' ';
+            }
+            return text + std::string(port.memory.begin(), port.memory.end());
+        };
+        const std::string before = state();
+        EXPECT_THROW(map.Write("N", row.value), GenICam::GenericException);
+        EXPECT_EQ(state(), before);
+    }
+}
+
 TEST(Node, ACommandIsDoneWhenItsValueReadsBackOtherwise) {
     const CTestMap map(R"(
         <Integer Name="Raw"><Value>0</Value></Integer>

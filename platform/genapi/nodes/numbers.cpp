@@ -126,12 +126,22 @@ std::optional<CNumber> CValueNode<Value>::FetchLimit(ELimit limit) const {
 
 template <class Value>
 void CValueNode<Value>::Store(CNumber value, bool verify) {
-    if (verify) {
-        this->CheckLimits(value.As<Value>());
-    }
+    // A value that a copy refuses must not reach the source or the copies before it.
+    CheckStore(value, verify);
     GetSource().Write(value.As<Value>(), verify);
     for (CNumberNode* copy : m_copies) {
         copy->Write(value.As<Value>(), verify);
+    }
+}
+
+template <class Value>
+void CValueNode<Value>::CheckStore(CNumber value, bool verify) const {
+    if (verify) {
+        this->CheckLimits(value.As<Value>());
+    }
+    GetSource().CheckWrite(value.As<Value>(), verify);
+    for (const CNumberNode* copy : m_copies) {
+        copy->CheckWrite(value.As<Value>(), verify);
     }
 }
 

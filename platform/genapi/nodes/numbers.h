@@ -73,6 +73,7 @@ private:
     CNumber Fetch() const override { return GetSource().Read().template As<Value>(); }
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     const CSource& GetSource() const;
     CSource& GetSource() { return const_cast<CSource&>(std::as_const(*this).GetSource()); }

@@ -127,9 +127,8 @@ CNumber CIntRegNode::Fetch() const {
     return static_cast<std::int64_t>(value << unusedBits) >> unusedBits;
 }
 
-void CIntRegNode::Store(CNumber value, bool /*verify*/) {
-    // Always checked, since the device would get another value.
-    CheckLimits(value.As<std::int64_t>());
+void CIntRegNode::Store(CNumber value, bool verify) {
+    CheckStore(value, verify);
     const std::int64_t length = m_register.GetLength();
     const SField field = GetField(static_cast<int>(length));
     const std::uint64_t mask = field.GetMask() << field.lowestBit;
@@ -140,6 +139,11 @@ void CIntRegNode::Store(CNumber value, bool /*verify*/) {
     }
     SContentBytes bytes;
     m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
+}
+
+void CIntRegNode::CheckStore(CNumber value, bool /*verify*/) const {
+    // Always checked, since the device would get another value.
+    CheckLimits(value.As<std::int64_t>());
 }
 
 void CFloatRegNode::Load(CElement& element) {
@@ -175,14 +179,18 @@ CNumber CFloatRegNode::Fetch() const {
     return std::bit_cast<double>(content);
 }
 
-void CFloatRegNode::Store(CNumber value, bool /*verify*/) {
-    // Always checked, since a float of four bytes cannot hold every double.
-    CheckLimits(value.As<double>());
+void CFloatRegNode::Store(CNumber value, bool verify) {
+    CheckStore(value, verify);
     const std::int64_t length = GetLength();
     const std::uint64_t bits = length == 4 ? std::bit_cast<std::uint32_t>(static_cast<float>(value.As<double>()))
                                            : std::bit_cast<std::uint64_t>(value.As<double>());
     SContentBytes bytes;
     m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
+}
+
+void CFloatRegNode::CheckStore(CNumber value, bool /*verify*/) const {
+    // Always checked, since a float of four bytes cannot hold every double.
+    CheckLimits(value.As<double>());
 }
 
 }  // namespace GenApi

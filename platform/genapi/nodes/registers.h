@@ -52,6 +52,7 @@ private:
     CNumber Fetch() const override;
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     CRegisterBlock m_register;
     bool m_isSigned = false;
@@ -72,6 +73,7 @@ private:
     CNumber Fetch() const override;
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
     std::int64_t GetLength() const;
 
     CRegisterBlock m_register;
