@@ -1,3 +1,4 @@
+#include "memoryport.h"
 #include "support/errors.h"
 #include "support/nodemaps.h"
 
@@ -20,6 +21,9 @@ TEST(Description, AFaultNamesItsPlace) {
         {Node("Integer", "A", one + one), "\"A\" has more than one <Value>"},
         {Node("Integer", "A", one + Tag("pIndexed", "A")), "\"A\" has the unsupported element <pIndexed>"},
         {Node("Node", "A", one), "\"A\" has the unsupported element <Value>"},
+        {Node("Integer", "A", one + Tag("DisplayNotation", "Fixed")),
+         "\"A\" has the unsupported element <DisplayNotation>"},
+        {Node("Port", "A", Tag("pChunkID", "B")), "\"A\" links by <pChunkID> to the missing node \"B\""},
         {Node("DcamLock", "A", Node("IntKey", "B", "")), "\"A\" has the unsupported element <IntKey>"},
         {"\n<ConfRom Name='A'>\n<TextDesc/></ConfRom>", "<TextDesc> in line 3 has no name"},
         {Node("Integer", "A", Tag("Value", "1x")), "\"A\" has a bad <Value>: \"1x\""},
@@ -77,6 +81,29 @@ TEST(Description, GroupsAndOtherElementsMayNestToAnyDepth) {
         names += node->GetName() + map.Read(node->GetName().str());
     }
     EXPECT_EQ(names, "A1B1C1D1");
+}
+
+TEST(Description, TakesTheElementsThatOnlySomeKindsHave) {
+    const std::string reg = Tag("pPort", "Device") + Tag("Address", "0") + Tag("Length", "4");
+    const std::string display = Tag("DisplayNotation", "Fixed") + Tag("DisplayPrecision", "3");
+    const std::pair<std::string, const char*> cases[] = {
+        {Node("Port", "Device", "") + Node("FloatReg", "F", reg + display), "1.5"},
+        {Node("Port", "Device", Tag("pChunkID", "Id")) + Node("Integer", "Id", Tag("Value", "7")) +
+             Node("FloatReg", "F", reg),
+         "1.5"},
+    };
+    for (const auto& [nodes, value] : cases) {
+        SCOPED_TRACE(nodes);
+        SMemoryPort port;
+        port.memory = {0, 0, 0xC0, 0x3F};
+        const CTestMap map(nodes);
+        map->Connect(&port, "Device");
+        EXPECT_EQ(map.Read("F"), value);
+    }
+    const CTestMap map(cases[0].first);
+    const IFloat& single = map.Get<IFloat>("F");
+    EXPECT_EQ(std::pair(single.GetDisplayNotation(), single.GetDisplayPrecision()),
+              std::pair(fnFixed, std::int64_t{3}));
 }
 
 /// N0 is 1. Each further node links to the one before it four times, and has twice its value.

@@ -36,9 +36,11 @@ std::span<const std::uint8_t> FromContent(std::uint64_t content, std::size_t len
 
 void CPortNode::Load(CElement& element) {
     CNode::Load(element);
-    m_chunkId = element.FindText("ChunkID").value_or("");
     m_swapsBytes = element.GetChoice("SwapEndianess", {"No", "Yes"}, false);
-    // The data of chunks come from a transport layer, which this map does not have.
+    // The data of chunks come from a transport layer, which this map does not have, so what names and caches them is
+    // only checked. Their ID is never read, and so may come from a node that links back to this port.
+    element.FindText("ChunkID");
+    element.FindMention("pChunkID");
     element.GetChoice("CacheChunkData", {"No", "Yes"}, false);
 }
 
@@ -147,7 +149,7 @@ void CIntRegNode::CheckStore(CNumber value, bool /*verify*/) const {
 }
 
 void CFloatRegNode::Load(CElement& element) {
-    CNumericFeature::Load(element);
+    CNumberFeature::Load(element);
     m_register.Load(element, *this, m_state, {4, 8});
     if (const std::optional<std::int64_t> length = element.Find<std::int64_t>("Length");
         length && !IsFloatLength(*length)) {

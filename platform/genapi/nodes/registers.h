@@ -26,7 +26,6 @@ private:
     EAccessMode OwnAccess() const override { return m_device != nullptr ? m_device->GetAccessMode() : NA; }
 
     IPort* m_device = nullptr;
-    gcstring m_chunkId;
     bool m_swapsBytes = false;
 };
 
@@ -62,9 +61,9 @@ private:
     int m_msb = 0;
 };
 
-class CFloatRegNode final : public CNumericFeature<double> {
+class CFloatRegNode final : public CNumberFeature<double> {
 public:
-    using CNumericFeature::CNumericFeature;
+    using CNumberFeature::CNumberFeature;
 
     void Load(CElement& element) override;
 
