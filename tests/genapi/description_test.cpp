@@ -23,6 +23,8 @@ TEST(Description, AFaultNamesItsPlace) {
         {Node("Node", "A", one), "\"A\" has the unsupported element <Value>"},
         {Node("Integer", "A", one + Tag("DisplayNotation", "Fixed")),
          "\"A\" has the unsupported element <DisplayNotation>"},
+        {Node("Integer", "A", one + Tag("ValidValueSet", "1;;2")), "\"A\" has a bad <ValidValueSet>: \"1;;2\""},
+        {Node("Integer", "A", one + Tag("ValidValueSet", " ")), "\"A\" has a bad <ValidValueSet>"},
         {Node("Port", "A", Tag("pChunkID", "B")), "\"A\" links by <pChunkID> to the missing node \"B\""},
         {Node("DcamLock", "A", Node("IntKey", "B", "")), "\"A\" has the unsupported element <IntKey>"},
         {"\n<ConfRom Name='A'>\n<TextDesc/></ConfRom>", "<TextDesc> in line 3 has no name"},
@@ -91,6 +93,7 @@ TEST(Description, TakesTheElementsThatOnlySomeKindsHave) {
         {Node("Port", "Device", Tag("pChunkID", "Id")) + Node("Integer", "Id", Tag("Value", "7")) +
              Node("FloatReg", "F", reg),
          "1.5"},
+        {Node("Integer", "F", Tag("Value", "4") + Tag("ValidValueSet", "1;2;4")), "4"},
     };
     for (const auto& [nodes, value] : cases) {
         SCOPED_TRACE(nodes);

@@ -64,6 +64,31 @@ TEST(Node, AConverterOfVaryingSlopeLeavesItsLimitsToItsTarget) {
                 Raises<OutOfRangeException>("node", 40, "Node \"Automatic\" takes values from 0 to 0, not 1."));
 }
 
+TEST(Node, AnIntegerThatListsItsValuesTakesNoOther) {
+    const CTestMap map(
+        Node("Integer", "Binning",
+             Tag("Value", "1") + Tag("Min", "1") + Tag("pMax", "Top") + Tag("ValidValueSet", " 4;1 ; 0x2;8;4 ")) +
+        Node("Integer", "Top", Tag("Value", "4")));
+    IInteger& binning = map.Get<IInteger>("Binning");
+    EXPECT_EQ(binning.GetValidValues(), (std::vector<std::int64_t>{1, 2, 4}));
+    binning = 4;
+    EXPECT_THAT([&] { binning = 3; }, Raises<OutOfRangeException>(
+                                          "node", 130, "Node \"Binning\" takes only the values that it lists, not 3."));
+    EXPECT_THAT([&] { binning = 8; }, Raises<OutOfRangeException>("node", 40));
+    EXPECT_EQ(map.Read("Binning"), "4");
+
+    binning.SetValue(3, false);
+    EXPECT_EQ(binning.GetValue(), 3);
+    EXPECT_THROW(binning.GetValue(true), OutOfRangeException);
+    map.Write("Top", "8");
+    EXPECT_EQ(binning.GetValidValues(), (std::vector<std::int64_t>{1, 2, 4, 8}));
+    binning = 8;
+    CIntegerRefT<IInteger> reference;
+    reference.SetReference(map->GetNode("Binning"));
+    EXPECT_EQ(reference.GetValidValues(), binning.GetValidValues());
+    EXPECT_EQ(map.Get<IInteger>("Top").GetValidValues(), std::vector<std::int64_t>());
+}
+
 TEST(Node, ConditionsAndTheImposedModeRestrictAccess) {
     const std::string others = Node("Boolean", "Yes", Tag("Value", "true")) + Node("Integer", "No", Tag("Value", "0")) +
                                Node("Integer", "WriteOnly", Tag("Value", "1") + Tag("ImposedAccessMode", "WO"));
