@@ -126,6 +126,8 @@ TEST(Node, BooleansCommandsAndStringsWriteThroughTheirLinks) {
     EXPECT_EQ(map.Read("Flag"), "0");
     map.Write("Flag", "true");
     EXPECT_EQ(map.Read("Raw") + map.Read("Flag"), "01");
+    map.Write("Raw", "7");
+    EXPECT_EQ(map.Read("Flag"), "1");
     map.Get<ICommand>("Go").Execute();
     EXPECT_EQ(map.Read("Raw"), "42");
     map.Write("Alias", " a\tb ");
