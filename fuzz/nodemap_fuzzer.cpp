@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
             Try([&] { CCommandPtr(node)->IsDone(); });
             Try([&] { (void)CStringPtr(node)->GetMaxLength(); });
             Try([&] { (void)node->GetPollingTime(); });
+            Try([&] { (void)CIntegerPtr(node)->GetValidValues(); });
             Try([&] {
                 const CRegisterPtr block = node;
                 std::vector<std::uint8_t> bytes(block->GetLength());

@@ -57,6 +57,23 @@ public:
         return Require(Find<Value>(tag), tag);
     }
 
+    /// The literals in <Tag>, separated by semicolons. Empty if it is absent.
+    template <class Value>
+    std::vector<Value> GetList(const std::string& tag) {
+        const std::optional<std::string> text = FindText(tag);
+        std::vector<Value> values;
+        for (std::size_t start = 0; text && start <= text->size();) {
+            const std::size_t end = std::min(text->find(';', start), text->size());
+            const std::optional<Value> value = Parse<Value>(std::string_view(*text).substr(start, end - start));
+            if (!value || !std::isfinite(static_cast<double>(*value))) {
+                Reject(tag);
+            }
+            values.push_back(*value);
+            start = end + 1;
+        }
+        return values;
+    }
+
     /// The literals of all elements <Tag>, for a property that may repeat.
     template <class Value>
     std::vector<Value> GetAll(const std::string& tag) {

@@ -50,6 +50,7 @@ constexpr RuntimeError kDeviceError{"node", 90, "Node \"%s\" reports the error \
 constexpr OutOfRangeError kTextTooLong{"node", 100, "Node \"%s\" holds at most %d bytes, not %d."};
 constexpr InvalidArgumentError kWrongLength{"node", 110, "Node \"%s\" has %d bytes, not %d."};
 constexpr OutOfRangeError kBadLength{"node", 120, "Node \"%s\" cannot have the length %d."};
+constexpr OutOfRangeError kNotListed{"node", 130, "Node \"%s\" takes only the values that it lists, not %d."};
 
 constexpr InvalidArgumentError kNoNodeMap{"featurebag", 10, "Node map is NULL."};
 constexpr RuntimeError kTooManySelectors{"featurebag", 20, "Node \"%s\" has more than %d selectors."};

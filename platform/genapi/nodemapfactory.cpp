@@ -56,11 +56,7 @@ public:
         const pugi::xml_node root = ParseDocument();
         m_map = std::make_unique<CNodeMap>(deviceName, root.attribute("VendorName").value(),
                                            root.attribute("ModelName").value());
-        for (const pugi::xml_node child : root.children()) {
-            if (child.type() == pugi::node_element) {
-                AddNodesOf(child);
-            }
-        }
+        AddAllNodes(root);
         LoadNodes();
         return std::move(m_map);
     }
@@ -82,16 +78,28 @@ private:
         return root;
     }
 
+    /// In the order of the text. Groups may nest as deep as a file likes, so the walk follows the links of the tree
+    /// instead of taking a call, or a place on a stack, for each level.
+    void AddAllNodes(pugi::xml_node root) {
+        pugi::xml_node xml = root.first_child();
+        while (xml) {
+            const bool isGroup = std::string_view(xml.name()) == "Group";
+            if (isGroup && xml.first_child()) {
+                xml = xml.first_child();
+                continue;
+            }
+            if (xml.type() == pugi::node_element && !isGroup) {
+                AddNodesOf(xml);
+            }
+            while (!xml.next_sibling() && xml.parent() != root) {
+                xml = xml.parent();
+            }
+            xml = xml.next_sibling();
+        }
+    }
+
     void AddNodesOf(pugi::xml_node xml) {
         const std::string_view kind = xml.name();
-        if (kind == "Group") {
-            for (const pugi::xml_node child : xml.children()) {
-                if (child.type() == pugi::node_element) {
-                    AddNodesOf(child);
-                }
-            }
-            return;
-        }
         if (kind == "StructReg") {
             for (const pugi::xml_node entry : xml.children("StructEntry")) {
                 AddNode(entry, Make<CIntRegNode>, GetName(entry));

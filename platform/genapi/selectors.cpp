@@ -25,10 +25,18 @@ gcstring_vector ListEntries(const IEnumeration& enumeration) {
     return values;
 }
 
+/// Those that it lists, or else its steps from the minimum to the maximum.
 gcstring_vector ListSteps(const IInteger& integer, std::size_t maxCount) {
+    const std::vector<std::int64_t> listed = integer.GetValidValues();
+    gcstring_vector values;
+    for (std::size_t i = 0; i < listed.size() && values.size() < maxCount; ++i) {
+        values.emplace_back(Format(listed[i]));
+    }
+    if (!listed.empty()) {
+        return values;
+    }
     const std::int64_t max = integer.GetMax();
     const std::int64_t increment = std::max<std::int64_t>(integer.GetInc(), 1);
-    gcstring_vector values;
     for (std::int64_t value = integer.GetMin(); value <= max && values.size() < maxCount;) {
         values.emplace_back(Format(value));
         if (__builtin_add_overflow(value, increment, &value)) {

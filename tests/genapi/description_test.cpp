@@ -1,3 +1,4 @@
+#include "memoryport.h"
 #include "support/errors.h"
 #include "support/nodemaps.h"
 
@@ -20,6 +21,11 @@ TEST(Description, AFaultNamesItsPlace) {
         {Node("Integer", "A", one + one), "\"A\" has more than one <Value>"},
         {Node("Integer", "A", one + Tag("pIndexed", "A")), "\"A\" has the unsupported element <pIndexed>"},
         {Node("Node", "A", one), "\"A\" has the unsupported element <Value>"},
+        {Node("Integer", "A", one + Tag("DisplayNotation", "Fixed")),
+         "\"A\" has the unsupported element <DisplayNotation>"},
+        {Node("Integer", "A", one + Tag("ValidValueSet", "1;;2")), "\"A\" has a bad <ValidValueSet>: \"1;;2\""},
+        {Node("Integer", "A", one + Tag("ValidValueSet", " ")), "\"A\" has a bad <ValidValueSet>"},
+        {Node("Port", "A", Tag("pChunkID", "B")), "\"A\" links by <pChunkID> to the missing node \"B\""},
         {Node("DcamLock", "A", Node("IntKey", "B", "")), "\"A\" has the unsupported element <IntKey>"},
         {"\n<ConfRom Name='A'>\n<TextDesc/></ConfRom>", "<TextDesc> in line 3 has no name"},
         {Node("Integer", "A", Tag("Value", "1x")), "\"A\" has a bad <Value>: \"1x\""},
@@ -49,6 +55,58 @@ TEST(Description, AFaultNamesItsPlace) {
         EXPECT_THROW((void)CNodeMapFactory(ContentType_Xml, text.data(), text.size()).CreateNodeMap(),
                      RuntimeException);
     }
+}
+
+TEST(Description, GroupsAndOtherElementsMayNestToAnyDepth) {
+    // Far deeper than the stack of a walk that took a call for each level.
+    const auto nest = [](const std::string& tag, const std::string& inside) {
+        constexpr int kLevels = 50000;
+        std::string text;
+        for (int level = 0; level < kLevels; ++level) {
+            text += '<' + tag + '>';
+        }
+        text += inside;
+        for (int level = 0; level < kLevels; ++level) {
+            text += "</" + tag + '>';
+        }
+        return text;
+    };
+    const auto integer = [](const std::string& name, const std::string& more = "") {
+        return Node("Integer", name, Tag("Value", "1") + more);
+    };
+    const CTestMap map(Tag("Group", integer("A") + nest("Group", integer("B")) + integer("C")) +
+                       integer("D", Tag("Extension", nest("Any", ""))));
+    NodeList_t nodes;
+    map->GetNodes(nodes);
+    std::string names;
+    for (const INode* node : nodes) {
+        names += node->GetName() + map.Read(node->GetName().str());
+    }
+    EXPECT_EQ(names, "A1B1C1D1");
+}
+
+TEST(Description, TakesTheElementsThatOnlySomeKindsHave) {
+    const std::string reg = Tag("pPort", "Device") + Tag("Address", "0") + Tag("Length", "4");
+    const std::string display = Tag("DisplayNotation", "Fixed") + Tag("DisplayPrecision", "3");
+    const std::pair<std::string, const char*> cases[] = {
+        {Node("Port", "Device", "") + Node("FloatReg", "F", reg + display), "1.5"},
+        {Node("Port", "Device", Tag("pChunkID", "Id")) + Node("Integer", "Id", Tag("Value", "7")) +
+             Node("FloatReg", "F", reg),
+         "1.5"},
+        {Node("Integer", "F", Tag("Value", "4") + Tag("ValidValueSet", "1;2;4")), "4"},
+    };
+    for (const auto& [nodes, value] : cases) {
+        SCOPED_TRACE(nodes);
+        SMemoryPort port;
+        port.memory = {0, 0, 0xC0, 0x3F};
+        const CTestMap map(nodes);
+        map->Connect(&port, "Device");
+        EXPECT_EQ(map.Read("F"), value);
+    }
+    const CTestMap map(cases[0].first);
+    const IFloat& single = map.Get<IFloat>("F");
+    EXPECT_EQ(std::pair(single.GetDisplayNotation(), single.GetDisplayPrecision()),
+              std::pair(fnFixed, std::int64_t{3}));
 }
 
 /// N0 is 1. Each further node links to the one before it four times, and has twice its value.

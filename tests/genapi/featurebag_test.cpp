@@ -151,6 +151,17 @@ TEST(FeatureBag, AValueForARefusedSelectionDoesNotLandInAnother) {
     EXPECT_EQ(camera.gains["Red2"], 8);
 }
 
+TEST(FeatureBag, AnIntegerSelectorThatListsItsValuesSelectsThoseOnly) {
+    const CTestMap map(
+        Node("Integer", "Binning",
+             kStreamable + Tag("Value", "2") + Tag("ValidValueSet", "1;2;4") + Tag("pSelected", "Gain")) +
+        Node("Integer", "Gain",
+             kStreamable + Tag("pIndex", "Binning") + "<ValueIndexed Index='4'>40</ValueIndexed>" +
+                 Tag("ValueDefault", "0")));
+    EXPECT_EQ(Store(map),
+              kHeader + "Binning\t2\nBinning\t1\nGain\t0\nBinning\t2\nGain\t0\nBinning\t4\nGain\t40\nBinning\t2\n");
+}
+
 TEST(FeatureBag, WildSelectorsComeToAnEnd) {
     const auto selector = [](const char* name, const char* selected, const std::string& limits) {
         return Node("Integer", name,

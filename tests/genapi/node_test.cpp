@@ -64,6 +64,31 @@ TEST(Node, AConverterOfVaryingSlopeLeavesItsLimitsToItsTarget) {
                 Raises<OutOfRangeException>("node", 40, "Node \"Automatic\" takes values from 0 to 0, not 1."));
 }
 
+TEST(Node, AnIntegerThatListsItsValuesTakesNoOther) {
+    const CTestMap map(
+        Node("Integer", "Binning",
+             Tag("Value", "1") + Tag("Min", "1") + Tag("pMax", "Top") + Tag("ValidValueSet", " 4;1 ; 0x2;8;4 ")) +
+        Node("Integer", "Top", Tag("Value", "4")));
+    IInteger& binning = map.Get<IInteger>("Binning");
+    EXPECT_EQ(binning.GetValidValues(), (std::vector<std::int64_t>{1, 2, 4}));
+    binning = 4;
+    EXPECT_THAT([&] { binning = 3; }, Raises<OutOfRangeException>(
+                                          "node", 130, "Node \"Binning\" takes only the values that it lists, not 3."));
+    EXPECT_THAT([&] { binning = 8; }, Raises<OutOfRangeException>("node", 40));
+    EXPECT_EQ(map.Read("Binning"), "4");
+
+    binning.SetValue(3, false);
+    EXPECT_EQ(binning.GetValue(), 3);
+    EXPECT_THROW(binning.GetValue(true), OutOfRangeException);
+    map.Write("Top", "8");
+    EXPECT_EQ(binning.GetValidValues(), (std::vector<std::int64_t>{1, 2, 4, 8}));
+    binning = 8;
+    CIntegerRefT<IInteger> reference;
+    reference.SetReference(map->GetNode("Binning"));
+    EXPECT_EQ(reference.GetValidValues(), binning.GetValidValues());
+    EXPECT_EQ(map.Get<IInteger>("Top").GetValidValues(), std::vector<std::int64_t>());
+}
+
 TEST(Node, ConditionsAndTheImposedModeRestrictAccess) {
     const std::string others = Node("Boolean", "Yes", Tag("Value", "true")) + Node("Integer", "No", Tag("Value", "0")) +
                                Node("Integer", "WriteOnly", Tag("Value", "1") + Tag("ImposedAccessMode", "WO"));
@@ -101,6 +126,8 @@ TEST(Node, BooleansCommandsAndStringsWriteThroughTheirLinks) {
     EXPECT_EQ(map.Read("Flag"), "0");
     map.Write("Flag", "true");
     EXPECT_EQ(map.Read("Raw") + map.Read("Flag"), "01");
+    map.Write("Raw", "7");
+    EXPECT_EQ(map.Read("Flag"), "1");
     map.Get<ICommand>("Go").Execute();
     EXPECT_EQ(map.Read("Raw"), "42");
     map.Write("Alias", " a\tb ");
@@ -148,6 +175,47 @@ TEST(Node, IndexedValuesCopiesAliasesAndErrors) {
                 Raises<RuntimeException>("node", 90, "Node \"Target\" reports the error \"Busy\"."));
     EXPECT_EQ(map.Read("Copy"), "5");
     EXPECT_EQ(CEnumEntryPtr(map.Get<IEnumeration>("Error").GetEntryByName("Busy"))->GetNumericValue(), 0.5);
+}
+
+TEST(Node, AValueThatAnyCopyRefusesReachesNoTarget) {
+    const std::string at = Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", "0");
+    const std::string targets =
+        Node("Port", "Device", "") + Node("IntReg", "Byte", at + Tag("Length", "1")) +
+        Node("FloatReg", "Single", at + Tag("Length", "4")) + Node("Integer", "Wide", Tag("Value", "0")) +
+        Node("Integer", "Fixed", Tag("Value", "0") + Tag("ImposedAccessMode", "RO")) +
+        Node("Enumeration", "Mode", Tag("Value", "0") + Entries({"Off", "On"})) +
+        Node("IntConverter", "Doubled",
+             Tag("pValue", "Byte") + Tag("FormulaTo", "FROM * 2") + Tag("FormulaFrom", "TO / 2")) +
+        Node("Boolean", "Flag", Tag("pValue", "Byte") + Tag("OnValue", "300"));
+    const struct {
+        const char* kind;
+        std::string copies;
+        const char* value;
+    } cases[] = {
+        {"Integer", Tag("pValueCopy", "Byte"), "300"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Fixed"), "1"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Mode"), "2"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Doubled"), "200"},
+        {"Integer", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Flag"), "1"},
+        {"Float", Tag("pValueCopy", "Wide") + Tag("pValueCopy", "Single"), "1e39"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.copies);
+        SMemoryPort port;
+        const CTestMap map(targets + Node(row.kind, "Held", Tag("Value", "0")) +
+                           Node(row.kind, "N", Tag("pValue", "Held") + row.copies));
+        map->Connect(&port, "Device");
+        const auto state = [&] {
+            std::string text;
+            for (const char* name : {"Held", "Wide", "Fixed", "Mode"}) {
+                text += map.Read(name) + ' ';
+            }
+            return text + std::string(port.memory.begin(), port.memory.end());
+        };
+        const std::string before = state();
+        EXPECT_THROW(map.Write("N", row.value), GenICam::GenericException);
+        EXPECT_EQ(state(), before);
+    }
 }
 
 TEST(Node, ACommandIsDoneWhenItsValueReadsBackOtherwise) {

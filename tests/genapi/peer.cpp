@@ -37,6 +37,11 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+/// How a display writes a float.
+std::string Display(int notation, std::int64_t precision) {
+    return " shown " + Number(std::int64_t{notation}) + "/" + Number(precision);
+}
+
 /// What a call shows, or "error" if it fails.
 std::string Shown(const std::function<std::string()>& show) {
     try {
@@ -72,7 +77,8 @@ std::string ShowOurs(INode& node, EKind kind) {
     case Kind_Float: {
         IFloat& real = *CFloatPtr(&node);
         return Shown([&] { return Number(real.GetValue()); }) + " in " + Shown([&] { return Number(real.GetMin()); }) +
-               ".." + Shown([&] { return Number(real.GetMax()); });
+               ".." + Shown([&] { return Number(real.GetMax()); }) +
+               Display(real.GetDisplayNotation(), real.GetDisplayPrecision());
     }
     case Kind_Enumeration:
         return Shown([&] { return CEnumerationPtr(&node)->ToString().str(); });
@@ -275,7 +281,8 @@ std::string ShowTheirs(ArvGcNode* node, EKind kind) {
         return show([&](GError** error) { return arv_gc_float_get_value(real, error); }) + " in " +
                ShowLimit<double>([&](GError** error) { return arv_gc_float_get_min(real, error); }, "<Min>", -DBL_MAX) +
                ".." +
-               ShowLimit<double>([&](GError** error) { return arv_gc_float_get_max(real, error); }, "<Max>", DBL_MAX);
+               ShowLimit<double>([&](GError** error) { return arv_gc_float_get_max(real, error); }, "<Max>", DBL_MAX) +
+               Display(arv_gc_float_get_display_notation(real), arv_gc_float_get_display_precision(real));
     }
     case Kind_Enumeration:
         return Shown([&] {

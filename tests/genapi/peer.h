@@ -9,7 +9,8 @@
 
 namespace Kavrel::Test {
 
-/// How a feature is seen through its interface: its access mode, its value, limits and entries.
+/// How a feature is seen through its interface: its access mode, its value, limits and entries, and how a display
+/// writes a float.
 enum EKind { Kind_Integer, Kind_Float, Kind_Enumeration, Kind_Boolean, Kind_String, Kind_Command, Kind_Register };
 
 /// The kind of one of our nodes, or nothing for a node that has no value, such as a category.

@@ -70,6 +70,22 @@ TEST(Peer, AddsEveryTermOfAnAddressAsTheOtherEngineDoes) {
             3);
 }
 
+TEST(Peer, ShowsFloatsOfEveryKindAndTakesAPortOfChunksAsTheOtherEngineDoes) {
+    const std::string display = Tag("DisplayNotation", "Scientific") + Tag("DisplayPrecision", "2");
+    Compare(Node("FloatReg", "Single",
+                 Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Address", "0x1000") + Tag("Length", "4") +
+                     display) +
+                Node("Float", "Held", Tag("Value", "2.5") + Tag("DisplayNotation", "Fixed")) +
+                Node("SwissKnife", "Sum",
+                     Node("pVariable", "A", "Single") + Node("pVariable", "B", "Held") + Tag("Formula", "A + B") +
+                         display) +
+                Node("Converter", "Half",
+                     Tag("pValue", "Held") + Tag("FormulaTo", "FROM * 2") + Tag("FormulaFrom", "TO / 2") + display) +
+                Node("Integer", "Id", Tag("Value", "7")) +
+                Node("Port", "Chunks", Tag("pChunkID", "Id") + Tag("CacheChunkData", "Yes")),
+            5);
+}
+
 TEST(Peer, DropsTheFractionOfAnIntegerFormulaAsTheOtherEngineDoes) {
     // Each converter scales a value that the map holds.
     const std::pair<std::string, const char*> cases[] = {

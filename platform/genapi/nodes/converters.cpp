@@ -64,6 +64,14 @@ void CConverterNode<Value>::Store(CNumber value, bool verify) {
     m_target->Write(m_toTarget.Evaluate(value.As<Value>()), verify);
 }
 
+template <class Value>
+void CConverterNode<Value>::CheckStore(CNumber value, bool verify) const {
+    if (verify) {
+        this->CheckLimits(value.As<Value>());
+    }
+    m_target->CheckWrite(m_toTarget.Evaluate(value.As<Value>()), verify);
+}
+
 template class CConverterNode<std::int64_t>;
 template class CConverterNode<double>;
 

@@ -20,6 +20,7 @@ private:
     CNumber Fetch() const override { return m_fromTarget.Evaluate(m_target->Read()); }
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     std::optional<Value> Convert(std::optional<CNumber> targetValue) const;
 

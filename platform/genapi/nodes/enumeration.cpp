@@ -67,6 +67,10 @@ void CEnumerationNode::Store(CNumber value, bool verify) {
     m_value.Write(GetEntry(value.As<std::int64_t>(), true).GetValue(), verify);
 }
 
+void CEnumerationNode::CheckStore(CNumber value, bool verify) const {
+    m_value.CheckWrite(GetEntry(value.As<std::int64_t>(), true).GetValue(), verify);
+}
+
 void CEnumerationNode::ForgetIfSelfClearing(const CEnumEntryNode& entry) const {
     m_state.cacheEpoch += entry.IsSelfClearing() ? 1 : 0;
 }

@@ -41,6 +41,7 @@ private:
     EAccessMode OwnAccess() const override { return m_value.Access(); }
     CNumber Fetch() const override { return m_value.Read().As<std::int64_t>(); }
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     /// Entries may share a value; an available one is then preferred.
     const CEnumEntryNode& GetEntry(std::int64_t value, bool mustBeAvailable) const;

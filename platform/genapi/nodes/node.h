@@ -101,6 +101,12 @@ public:
         ++m_state.call;
         CheckForDeviceError();
     }
+    /// Throws as Write would for a value that the map itself refuses, and writes nothing. A node that writes to several
+    /// others asks each of them first, so that a value that one refuses reaches none.
+    void CheckWrite(CNumber value, bool verify) const {
+        RequireWritable();
+        CheckStore(value, verify);
+    }
     /// Nothing if the node has no such limit.
     std::optional<CNumber> FindLimit(ELimit limit) const {
         return m_limits[limit].Get(m_state.call, [this, limit] { return FetchLimit(limit); });
@@ -111,6 +117,8 @@ protected:
     virtual std::optional<CNumber> FetchLimit(ELimit /*limit*/) const { return std::nullopt; }
     /// Never reached in a node that is read-only by its kind.
     virtual void Store(CNumber /*value*/, bool /*verify*/) {}
+    /// Throws if Store would refuse the value before it writes anything.
+    virtual void CheckStore(CNumber /*value*/, bool /*verify*/) const {}
 
 private:
     CMemo<CNumber> m_value;
@@ -135,6 +143,11 @@ public:
             m_node->Write(value, verify);
         } else {
             m_literal = value;
+        }
+    }
+    void CheckWrite(CNumber value, bool verify) const {
+        if (m_node != nullptr) {
+            m_node->CheckWrite(value, verify);
         }
     }
 

@@ -29,6 +29,26 @@ void CNumericFeature<Value>::Load(CElement& element) {
         PureNumber);
 }
 
+std::vector<std::int64_t> CNumberFeature<std::int64_t>::GetValidValues() const {
+    const CCall call(m_state);
+    const auto first = std::lower_bound(m_validValues.begin(), m_validValues.end(), ReadLimit(Limit_Min));
+    return {first, std::upper_bound(first, m_validValues.end(), ReadLimit(Limit_Max))};
+}
+
+void CNumberFeature<std::int64_t>::LoadValidValues(CElement& element) {
+    m_validValues = element.GetList<std::int64_t>("ValidValueSet");
+    std::sort(m_validValues.begin(), m_validValues.end());
+    m_validValues.erase(std::unique(m_validValues.begin(), m_validValues.end()), m_validValues.end());
+}
+
+void CNumberFeature<std::int64_t>::CheckStep(std::int64_t value, std::int64_t min) const {
+    if (m_validValues.empty()) {
+        CNumericFeature::CheckStep(value, min);
+    } else if (!std::binary_search(m_validValues.begin(), m_validValues.end(), value)) {
+        Throw(Error::kNotListed, m_name, value);
+    }
+}
+
 void CNumberFeature<double>::Load(CElement& element) {
     CNumericFeature::Load(element);
     m_notation = element.GetChoice("DisplayNotation", {"Automatic", "Fixed", "Scientific"}, fnAutomatic);
@@ -61,6 +81,11 @@ void CNumericFeature<Value>::CheckLimits(Value value) const {
     if (value < min || value > max) {
         Throw(Error::kOutsideLimits, m_name, min, max, value);
     }
+    CheckStep(value, min);
+}
+
+template <class Value>
+void CNumericFeature<Value>::CheckStep(Value value, Value min) const {
     if constexpr (std::is_integral_v<Value>) {
         const Value increment = ReadLimit(Limit_Inc);
         const std::uint64_t distance = static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(min);
@@ -92,6 +117,9 @@ void CValueNode<Value>::Load(CElement& element) {
         m_value = element.GetSource<Value>("Value");
     }
     m_copies = element.GetLinksTo<CNumberNode>("pValueCopy");
+    if constexpr (std::is_integral_v<Value>) {
+        this->LoadValidValues(element);
+    }
     m_limits = {element.FindSource<Value>("Min"), element.FindSource<Value>("Max"), element.FindSource<Value>("Inc")};
 }
 
@@ -126,12 +154,22 @@ std::optional<CNumber> CValueNode<Value>::FetchLimit(ELimit limit) const {
 
 template <class Value>
 void CValueNode<Value>::Store(CNumber value, bool verify) {
-    if (verify) {
-        this->CheckLimits(value.As<Value>());
-    }
+    // A value that a copy refuses must not reach the source or the copies before it.
+    CheckStore(value, verify);
     GetSource().Write(value.As<Value>(), verify);
     for (CNumberNode* copy : m_copies) {
         copy->Write(value.As<Value>(), verify);
+    }
+}
+
+template <class Value>
+void CValueNode<Value>::CheckStore(CNumber value, bool verify) const {
+    if (verify) {
+        this->CheckLimits(value.As<Value>());
+    }
+    GetSource().CheckWrite(value.As<Value>(), verify);
+    for (const CNumberNode* copy : m_copies) {
+        copy->CheckWrite(value.As<Value>(), verify);
     }
 }
 

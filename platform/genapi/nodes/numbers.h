@@ -29,6 +29,8 @@ public:
 
 protected:
     void CheckLimits(Value value) const;
+    /// Throws if an integer is off its increment, which counts from `min`.
+    virtual void CheckStep(Value value, Value min) const;
     Value ReadLimit(ELimit limit) const;
 
 private:
@@ -38,11 +40,27 @@ private:
     ERepresentation m_representation = PureNumber;
 };
 
-/// What a float has beyond an integer.
+/// What a number has beyond one in an integer register: an integer, a list of the only values that it takes; a float,
+/// how a display writes it.
 template <class Value>
-class CNumberFeature : public CNumericFeature<Value> {
+class CNumberFeature;
+
+template <>
+class CNumberFeature<std::int64_t> : public CNumericFeature<std::int64_t> {
 public:
-    using CNumericFeature<Value>::CNumericFeature;
+    using CNumericFeature::CNumericFeature;
+
+    std::vector<std::int64_t> GetValidValues() const override;
+
+protected:
+    /// For a kind that may list its values, by <ValidValueSet>.
+    void LoadValidValues(CElement& element);
+
+private:
+    void CheckStep(std::int64_t value, std::int64_t min) const override;
+
+    /// In increasing order. Empty unless it takes only these, and then not its increment.
+    std::vector<std::int64_t> m_validValues;
 };
 
 template <>
@@ -73,6 +91,7 @@ private:
     CNumber Fetch() const override { return GetSource().Read().template As<Value>(); }
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     const CSource& GetSource() const;
     CSource& GetSource() { return const_cast<CSource&>(std::as_const(*this).GetSource()); }

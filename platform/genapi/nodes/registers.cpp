@@ -36,9 +36,11 @@ std::span<const std::uint8_t> FromContent(std::uint64_t content, std::size_t len
 
 void CPortNode::Load(CElement& element) {
     CNode::Load(element);
-    m_chunkId = element.FindText("ChunkID").value_or("");
     m_swapsBytes = element.GetChoice("SwapEndianess", {"No", "Yes"}, false);
-    // The data of chunks come from a transport layer, which this map does not have.
+    // The data of chunks come from a transport layer, which this map does not have, so what names and caches them is
+    // only checked. Their ID is never read, and so may come from a node that links back to this port.
+    element.FindText("ChunkID");
+    element.FindMention("pChunkID");
     element.GetChoice("CacheChunkData", {"No", "Yes"}, false);
 }
 
@@ -127,9 +129,8 @@ CNumber CIntRegNode::Fetch() const {
     return static_cast<std::int64_t>(value << unusedBits) >> unusedBits;
 }
 
-void CIntRegNode::Store(CNumber value, bool /*verify*/) {
-    // Always checked, since the device would get another value.
-    CheckLimits(value.As<std::int64_t>());
+void CIntRegNode::Store(CNumber value, bool verify) {
+    CheckStore(value, verify);
     const std::int64_t length = m_register.GetLength();
     const SField field = GetField(static_cast<int>(length));
     const std::uint64_t mask = field.GetMask() << field.lowestBit;
@@ -142,8 +143,13 @@ void CIntRegNode::Store(CNumber value, bool /*verify*/) {
     m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
 }
 
+void CIntRegNode::CheckStore(CNumber value, bool /*verify*/) const {
+    // Always checked, since the device would get another value.
+    CheckLimits(value.As<std::int64_t>());
+}
+
 void CFloatRegNode::Load(CElement& element) {
-    CNumericFeature::Load(element);
+    CNumberFeature::Load(element);
     m_register.Load(element, *this, m_state, {4, 8});
     if (const std::optional<std::int64_t> length = element.Find<std::int64_t>("Length");
         length && !IsFloatLength(*length)) {
@@ -175,14 +181,18 @@ CNumber CFloatRegNode::Fetch() const {
     return std::bit_cast<double>(content);
 }
 
-void CFloatRegNode::Store(CNumber value, bool /*verify*/) {
-    // Always checked, since a float of four bytes cannot hold every double.
-    CheckLimits(value.As<double>());
+void CFloatRegNode::Store(CNumber value, bool verify) {
+    CheckStore(value, verify);
     const std::int64_t length = GetLength();
     const std::uint64_t bits = length == 4 ? std::bit_cast<std::uint32_t>(static_cast<float>(value.As<double>()))
                                            : std::bit_cast<std::uint64_t>(value.As<double>());
     SContentBytes bytes;
     m_register.Write(FromContent(bits, length, m_register.IsBigEndian(), bytes));
+}
+
+void CFloatRegNode::CheckStore(CNumber value, bool /*verify*/) const {
+    // Always checked, since a float of four bytes cannot hold every double.
+    CheckLimits(value.As<double>());
 }
 
 }  // namespace GenApi

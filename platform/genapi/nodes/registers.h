@@ -26,7 +26,6 @@ private:
     EAccessMode OwnAccess() const override { return m_device != nullptr ? m_device->GetAccessMode() : NA; }
 
     IPort* m_device = nullptr;
-    gcstring m_chunkId;
     bool m_swapsBytes = false;
 };
 
@@ -52,6 +51,7 @@ private:
     CNumber Fetch() const override;
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
 
     CRegisterBlock m_register;
     bool m_isSigned = false;
@@ -61,9 +61,9 @@ private:
     int m_msb = 0;
 };
 
-class CFloatRegNode final : public CNumericFeature<double> {
+class CFloatRegNode final : public CNumberFeature<double> {
 public:
-    using CNumericFeature::CNumericFeature;
+    using CNumberFeature::CNumberFeature;
 
     void Load(CElement& element) override;
 
@@ -72,6 +72,7 @@ private:
     CNumber Fetch() const override;
     std::optional<CNumber> FetchLimit(ELimit limit) const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
     std::int64_t GetLength() const;
 
     CRegisterBlock m_register;

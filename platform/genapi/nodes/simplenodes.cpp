@@ -32,7 +32,11 @@ CNumber CBooleanNode::Fetch() const {
 }
 
 void CBooleanNode::Store(CNumber value, bool verify) {
-    m_value.Write(value.As<double>() != 0 ? m_onValue : m_offValue, verify);
+    m_value.Write(ToSource(value), verify);
+}
+
+void CBooleanNode::CheckStore(CNumber value, bool verify) const {
+    m_value.CheckWrite(ToSource(value), verify);
 }
 
 gcstring CStringFeature::GetValue(bool /*verify*/, bool ignoreCache) const {

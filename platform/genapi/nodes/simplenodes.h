@@ -35,6 +35,8 @@ private:
     EAccessMode OwnAccess() const override { return m_value.Access(); }
     CNumber Fetch() const override;
     void Store(CNumber value, bool verify) override;
+    void CheckStore(CNumber value, bool verify) const override;
+    std::int64_t ToSource(CNumber value) const { return value.As<double>() != 0 ? m_onValue : m_offValue; }
 
     CSource m_value;
     std::int64_t m_onValue = 1;

@@ -98,6 +98,9 @@ public:
     virtual std::int64_t GetMax() const = 0;
     /// The step between valid values, counted from the minimum.
     virtual std::int64_t GetInc() const = 0;
+    /// If it takes only the values of a list: those of them within the limits, in increasing order, whatever the step.
+    /// Otherwise empty.
+    virtual std::vector<std::int64_t> GetValidValues() const { return {}; }
     virtual gcstring GetUnit() const { return {}; }
     virtual ERepresentation GetRepresentation() const { return PureNumber; }
 

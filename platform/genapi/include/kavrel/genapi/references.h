@@ -71,7 +71,12 @@ public:
 };
 
 template <class Interface>
-using CIntegerRefT = CNumberRefT<Interface, std::int64_t>;
+class CIntegerRefT : public CNumberRefT<Interface, std::int64_t> {
+public:
+    using Interface::operator=;
+
+    std::vector<std::int64_t> GetValidValues() const override { return this->GetTarget().GetValidValues(); }
+};
 
 template <class Interface>
 using CFloatRefT = CNumberRefT<Interface, double>;
