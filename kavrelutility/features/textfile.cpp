@@ -105,6 +105,10 @@ CTextFileWriter::CTextFileWriter(const char* fileName) {
         }
         return;
     }
+    // Neither way may pass over permissions that keep the file from being written.
+    if (!CDescriptor(&m_folder, m_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK).IsOpen()) {
+        return;
+    }
     m_way = EWay::Replace;
     if (S_ISREG(status.st_mode) && status.st_nlink == 1 && !HasAttributes(path) && CreateNewFile(&status)) {
         return;

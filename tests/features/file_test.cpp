@@ -128,6 +128,7 @@ TEST_F(FeatureFile, ThatFailsLeavesTheFileThatItWasToReplaceAsItWas) {
     const SFormer formers[] = {
         {"a file", fs::perms(0600), false},
         {"a file that cannot be read", fs::perms(0200), false},
+        {"a file that cannot be written", fs::perms(0400), false},
         {"a file that is renamed meanwhile", fs::perms(0600), true},
     };
     for (const bool hasSecondLink : {false, true}) {
@@ -147,7 +148,8 @@ TEST_F(FeatureFile, ThatFailsLeavesTheFileThatItWasToReplaceAsItWas) {
                 }
             };
             // Without reading it first, a file of several names cannot be put back.
-            const unsigned line = hasSecondLink && permissions == fs::perms(0200) ? 488 : 209;
+            const bool isRefused = permissions == fs::perms(0400) || (hasSecondLink && permissions == fs::perms(0200));
+            const unsigned line = isRefused ? 488 : 209;
             {
                 const CPlainPermissions plain;
                 const CFileSizeLimit limit(50);
