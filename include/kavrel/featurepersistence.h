@@ -22,8 +22,9 @@ public:
     /// Without `validate`, limits are not checked, and features that are missing or not writable are passed over.
     static void Load(const GenICam::gcstring& fileName, GenApi::INodeMap* nodeMap, bool validate = true);
 
-    /// Writes lines that end in CR LF. If the camera refuses, or the disk is full, an existing file keeps its content.
-    /// A value that holds a line feed cannot be saved.
+    /// Writes lines that end in CR LF, into a new file that then takes the name, or in place where a new file would
+    /// not keep the old one's names, attributes or owner. If the save fails, an existing file keeps its content, and a
+    /// missing one stays missing. A value that holds a line feed cannot be saved.
     static void Save(const GenICam::gcstring& fileName, GenApi::INodeMap* nodeMap);
 
     /// Like Load, but lines must end in LF alone.

@@ -1,15 +1,18 @@
 #include "features/textfile.h"
 
 #include <kavrel/win/descriptor.h>
-#include <kavrel/win/file.h>
 #include <kavrel/win/unicode.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <utility>
 
 #include "core/text.h"
 
@@ -17,6 +20,13 @@ namespace Kavrel {
 namespace {
 
 using Win::CDescriptor;
+namespace fs = std::filesystem;
+
+/// As many as the system follows.
+constexpr int kMaxLinks = 40;
+constexpr int kNewNameAttempts = 16;
+/// Of the old name in a new file's name, which must stay within the system's limit.
+constexpr std::size_t kMaxNameStem = 200;
 
 std::span<const std::byte> BytesOf(std::string_view text) {
     return std::as_bytes(std::span(text));
@@ -31,29 +41,40 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return result.append(text);
 }
 
-/// Writes in place, since renaming a new file over the old would lose its links, owner and permissions. The file is
-/// cut only at the end, so until then it keeps the disk space that it takes to put the former bytes back.
-bool Overwrite(const CDescriptor& file, const char16_t* name, std::size_t formerSize, std::string_view bytes) {
-    const std::string overwritten = CDescriptor(name, O_RDONLY).Read(bytes.size()).value_or("");
-    if (file.Write(BytesOf(bytes)) && file.Flush()) {
-        return formerSize <= bytes.size() || (file.Truncate(bytes.size()) && file.Flush());
+/// Where the links at the name lead. Also a link that leads nowhere, since a save through it creates its target.
+fs::path FollowLinks(fs::path path) {
+    for (int link = 0; link < kMaxLinks; ++link) {
+        std::error_code notLink;
+        const fs::path target = fs::read_symlink(path, notLink);
+        if (notLink) {
+            break;
+        }
+        path = path.parent_path() / target;
     }
-    file.Truncate(formerSize);
-    file.Write(BytesOf(overwritten), 0);
+    return path;
+}
+
+/// Such as access lists, which a new file would not have. Its security label the system gives it anew.
+bool HasAttributes(const fs::path& path) {
+    std::string names(std::max<ssize_t>(llistxattr(path.c_str(), nullptr, 0), 0), '\0');
+    const ssize_t size = names.empty() ? 0 : llistxattr(path.c_str(), names.data(), names.size());
+    if (size < 0) {
+        return true;
+    }
+    names.resize(size);
+    for (std::string_view rest = names; !rest.empty(); rest.remove_prefix(std::min(rest.find('\0') + 1, rest.size()))) {
+        if (!rest.starts_with("security.")) {
+            return true;
+        }
+    }
     return false;
 }
 
-/// Also for a link that leads nowhere, since opening it creates its target.
-bool IsMissing(const char* fileName) {
-    struct stat entry {};
-    return stat(fileName, &entry) != 0 && errno == ENOENT;
-}
-
-/// The name of the file itself, without links.
-std::u16string Resolve(const char16_t* name) {
-    const std::unique_ptr<char, decltype(&std::free)> path(realpath(Win::ToNativeName(name).c_str(), nullptr),
-                                                           &std::free);
-    return path ? Win::FromNativeName(path.get()) : std::u16string();
+/// Hidden beside the old one, and not likely to be taken.
+std::string MakeNewName(const std::string& name) {
+    char number[16];
+    std::snprintf(number, sizeof number, ".%08x", std::random_device()());
+    return '.' + name.substr(0, kMaxNameStem) + number;
 }
 
 }  // namespace
@@ -63,27 +84,155 @@ std::optional<std::string> ReadTextFile(const char* fileName) {
     return bytes ? std::optional(Replace(*bytes, "\r\n", "\n")) : std::nullopt;
 }
 
-CTextFileWriter::CTextFileWriter(const char* fileName) : CTextFileWriter(fileName, IsMissing(fileName)) {}
-
-CTextFileWriter::CTextFileWriter(const char* fileName, bool isMissing)
-    : m_name(ToWideName(fileName)),
-      m_file(m_name.c_str(), O_WRONLY | O_CREAT),
-      m_created(isMissing && IsOpen() ? Resolve(m_name.c_str()) : std::u16string()) {}
+CTextFileWriter::CTextFileWriter(const char* fileName) {
+    const std::string name = Win::ToNativeName(ToWideName(fileName).c_str());
+    struct stat status {};
+    // A device or a pipe has nothing to keep, and may lie behind a link of the system's own that names no file.
+    if (stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        OpenDevice(name);
+        return;
+    }
+    const fs::path path = FollowLinks(name);
+    m_folder = CDescriptor(nullptr, path.has_parent_path() ? path.parent_path() : ".", O_RDONLY | O_DIRECTORY);
+    m_name = path.filename();
+    if (!m_folder.IsOpen() || m_name.empty()) {
+        return;
+    }
+    if (fstatat(m_folder.Get(), m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        m_way = EWay::Create;
+        if (errno == ENOENT) {
+            CreateNewFile(nullptr);
+        }
+        return;
+    }
+    // Neither way may pass over permissions that keep the file from being written.
+    if (!CDescriptor(&m_folder, m_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK).IsOpen()) {
+        return;
+    }
+    m_way = EWay::Replace;
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1 && !HasAttributes(path) && CreateNewFile(&status)) {
+        return;
+    }
+    m_way = EWay::Overwrite;
+    OpenInPlace();
+}
 
 CTextFileWriter::~CTextFileWriter() {
-    // An empty file would load without complaint. Only the file that was created goes, not one that has taken its
-    // place.
-    if (!m_created.empty() && !m_isWritten && m_file.IsAt(m_created.c_str(), false)) {
-        Win::DeleteFileW(m_created.c_str());
-    }
+    RemoveNewFile();
 }
 
 bool CTextFileWriter::Write(std::string_view text) {
     const std::string bytes = Replace(text, "\n", "\r\n");
-    const std::optional<std::size_t> size = m_file.GetSize();
-    m_isWritten =
-        (size ? Overwrite(m_file, m_name.c_str(), *size, bytes) : m_file.Write(BytesOf(bytes))) && m_file.Close();
-    return m_isWritten;
+    if (m_way == EWay::Overwrite) {
+        const bool isWritten = Overwrite(bytes);
+        m_file.Close();
+        return isWritten;
+    }
+    if (m_file.Write(BytesOf(bytes)) && m_file.Flush() && m_file.Close() && Commit()) {
+        // The new name is in place already; only a power cut could still take it.
+        m_folder.Flush();
+        return true;
+    }
+    RemoveNewFile();
+    return false;
+}
+
+void CTextFileWriter::OpenDevice(const std::string& name) {
+    m_file = CDescriptor(nullptr, name, O_WRONLY);
+    // A regular file that took the name since would be written without a way back.
+    if (m_file.GetSize()) {
+        m_file.Close();
+    }
+}
+
+void CTextFileWriter::OpenInPlace() {
+    m_file = CDescriptor(&m_folder, m_name, O_RDWR | O_NOFOLLOW);
+    if (!m_file.GetSize()) {
+        return;
+    }
+    // What is put back comes from this very file, since another may have taken the name. A file that cannot be read is
+    // not written.
+    m_former = m_file.Read();
+    if (!m_former) {
+        m_file.Close();
+    }
+}
+
+bool CTextFileWriter::CreateNewFile(const struct stat* former) {
+    for (int attempt = 0; attempt < kNewNameAttempts && !m_file.IsOpen(); ++attempt) {
+        m_newName = MakeNewName(m_name);
+        CDescriptor file(&m_folder, m_newName, O_WRONLY | O_CREAT | O_EXCL, former ? 0600 : 0666);
+        if (file.IsOpen()) {
+            m_file = std::move(file);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    struct stat created {};
+    if (!m_file.IsOpen() || fstat(m_file.Get(), &created) != 0) {
+        m_file.Close();
+        m_newName.clear();
+        return false;
+    }
+    m_newDevice = created.st_dev;
+    m_newInode = created.st_ino;
+    if (former == nullptr) {
+        return true;
+    }
+    // Owner first, since a change of owner clears the set-user and set-group bits.
+    const bool isSameOwner = created.st_uid == former->st_uid && created.st_gid == former->st_gid;
+    if ((isSameOwner || fchown(m_file.Get(), former->st_uid, former->st_gid) == 0) &&
+        fchmod(m_file.Get(), former->st_mode & 07777) == 0) {
+        return true;
+    }
+    RemoveNewFile();
+    m_file.Close();
+    return false;
+}
+
+bool CTextFileWriter::Commit() {
+    const int folder = m_folder.Get();
+    if (m_way == EWay::Replace) {
+        if (renameat(folder, m_newName.c_str(), folder, m_name.c_str()) != 0) {
+            return false;
+        }
+        m_newName.clear();
+        return true;
+    }
+    if (renameat2(folder, m_newName.c_str(), folder, m_name.c_str(), RENAME_NOREPLACE) == 0) {
+        m_newName.clear();
+        return true;
+    }
+    // A file system that cannot rename so links the name instead, which fails as well where the name is taken.
+    if ((errno != EINVAL && errno != ENOSYS) || linkat(folder, m_newName.c_str(), folder, m_name.c_str(), 0) != 0) {
+        return false;
+    }
+    RemoveNewFile();
+    return true;
+}
+
+bool CTextFileWriter::Overwrite(std::string_view bytes) const {
+    if (!m_former) {
+        return m_file.Write(BytesOf(bytes));
+    }
+    // Cut only at the end: until then, putting the former bytes back takes no room that the file does not have.
+    const bool isWritten = m_file.Write(BytesOf(bytes), 0) && m_file.Flush() &&
+                           (m_former->size() <= bytes.size() || (m_file.Truncate(bytes.size()) && m_file.Flush()));
+    if (!isWritten) {
+        m_file.Write(BytesOf(*m_former), 0);
+        m_file.Truncate(m_former->size());
+        m_file.Flush();
+    }
+    return isWritten;
+}
+
+void CTextFileWriter::RemoveNewFile() {
+    struct stat atName {};
+    if (!m_newName.empty() && fstatat(m_folder.Get(), m_newName.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        atName.st_dev == m_newDevice && atName.st_ino == m_newInode) {
+        unlinkat(m_folder.Get(), m_newName.c_str(), 0);
+    }
+    m_newName.clear();
 }
 
 }  // namespace Kavrel

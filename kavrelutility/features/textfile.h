@@ -3,6 +3,8 @@
 
 #include <kavrel/win/descriptor.h>
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -11,8 +13,12 @@ namespace Kavrel {
 /// Takes either line end. Nothing if the file cannot be opened, or read to its end.
 std::optional<std::string> ReadTextFile(const char* fileName);
 
-/// A text file that is opened before its text is made. Until that is written whole, the file holds what it held before,
-/// and a new one is removed when this object goes, as far as the system allows.
+/// A text file that is opened before its text is made. The file at the name, or the lack of one, stays as it was until
+/// that text is written whole, and after any failure. A link at the name leads to the file that is written.
+///
+/// The text goes to a new file beside the old one, which then takes its name, so that even a power cut finds the one or
+/// the other whole. A file that a new one would not replace in every way, such as one of several names or one of
+/// another owner, is overwritten in place, and put back if that fails; such a file must be readable.
 class CTextFileWriter {
 public:
     explicit CTextFileWriter(const char* fileName);
@@ -25,13 +31,33 @@ public:
     bool Write(std::string_view text);
 
 private:
-    CTextFileWriter(const char* fileName, bool isMissing);
+    enum class EWay {
+        Create,   ///< The name was missing. A file that another puts there meanwhile is not replaced.
+        Replace,  ///< By the new file.
+        Overwrite,
+    };
 
-    const std::u16string m_name;
+    void OpenDevice(const std::string& name);
+    void OpenInPlace();
+    /// False if the new file cannot take the place of the old one, described by `former` unless that is null.
+    bool CreateNewFile(const struct stat* former);
+    bool Commit();
+    bool Overwrite(std::string_view bytes) const;
+    /// Only this writer's own new file, not one that has taken its name since.
+    void RemoveNewFile();
+
+    Win::CDescriptor m_folder;
+    /// In the folder.
+    std::string m_name;
+    EWay m_way = EWay::Overwrite;
+    /// The new file, or the file at the name.
     Win::CDescriptor m_file;
-    /// Where the file that this object created lies, which a link at the name puts elsewhere. Empty if it created none.
-    const std::u16string m_created;
-    bool m_isWritten = false;
+    /// The name and the identity of the new file.
+    std::string m_newName;
+    dev_t m_newDevice = 0;
+    ino_t m_newInode = 0;
+    /// What a file that is overwritten held. Nothing for a device or a pipe.
+    std::optional<std::string> m_former;
 };
 
 }  // namespace Kavrel

@@ -1,6 +1,15 @@
 #include <kavrel/featurepersistence.h>
 
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <barrier>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
 
 #include "features/camera.h"
 #include "support/errors.h"
@@ -14,6 +23,15 @@ namespace fs = std::filesystem;
 
 class FeatureFile : public testing::Test {
 protected:
+    /// To show that a save leaves nothing of its own behind.
+    std::set<std::string> ListFolder() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder / "")) {
+            names.insert(entry.path().filename());
+        }
+        return names;
+    }
+
     const CTempFolder m_folder;
     const std::string m_path = m_folder / "K\xC3\xA4mera\xFF.txt";
     const CTestMap m_map{Node("String", "Label", Tag("Streamable", "Yes") + Tag("Value", "text"))};
@@ -35,14 +53,44 @@ TEST_F(FeatureFile, IsWrittenWithCrLfAndReadWithEitherLineEnd) {
     }
 }
 
-TEST_F(FeatureFile, ReplacesALongerFileAndKeepsItsLinksAndPermissions) {
-    WriteFile(m_path, Bytes(9000, 'x'));
-    fs::permissions(m_path, fs::perms(0604));
-    fs::create_hard_link(m_path, m_folder / "hard");
-    fs::create_symlink(m_path, m_folder / "soft");
-    CFeaturePersistence::Save(m_folder / "soft", m_map);
-    EXPECT_EQ(ToText(ReadFile(m_folder / "hard")), m_saved);
-    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms(0604));
+TEST_F(FeatureFile, ReplacesTheFileAtALinkAndKeepsItsLinksPermissionsAndAttributes) {
+    const std::string link = m_folder / "soft";
+    const std::string hard = m_folder / "hard";
+    fs::create_symlink(fs::path(m_path).filename(), link);
+    struct SFile {
+        bool hasSecondLink;
+        bool hasAttribute;
+        bool isInClosedFolder;
+    };
+    for (const auto& [hasSecondLink, hasAttribute, isInClosedFolder] :
+         {SFile{false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}}) {
+        fs::remove(hard);
+        fs::remove(m_path);
+        WriteFile(m_path, Bytes(9000, 'x'));
+        if (hasSecondLink) {
+            fs::create_hard_link(m_path, hard);
+        }
+        if (hasAttribute) {
+            ASSERT_EQ(setxattr(m_path.c_str(), "user.origin", "camera", 6, 0), 0) << "the folder takes no attributes";
+        }
+        // Where no new file can be made, the file is still saved, if it can be read and written.
+        const fs::perms folder = isInClosedFolder ? fs::perms(0500) : fs::perms::owner_all;
+        fs::permissions(m_folder / "", folder);
+        fs::permissions(m_path, isInClosedFolder ? fs::perms(0600) : fs::perms(0604));
+        {
+            const CPlainPermissions plain;
+            CFeaturePersistence::Save(link, m_map);
+        }
+        fs::permissions(m_folder / "", fs::perms::owner_all);
+        EXPECT_EQ(ToText(ReadFile(m_path)), m_saved);
+        EXPECT_EQ(fs::status(m_path).permissions(), isInClosedFolder ? fs::perms(0600) : fs::perms(0604));
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (hasSecondLink) {
+            EXPECT_EQ(ToText(ReadFile(hard)), m_saved);
+        }
+        char attribute[8] = {};
+        EXPECT_EQ(getxattr(m_path.c_str(), "user.origin", attribute, sizeof attribute), hasAttribute ? 6 : -1);
+    }
     CFeaturePersistence::Save("/dev/null", m_map);
 }
 
@@ -64,6 +112,134 @@ TEST_F(FeatureFile, SurvivesARefusedSave) {
     WriteFile(m_path, ToBytes("last good"));
     EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); }, refused);
     EXPECT_EQ(ToText(ReadFile(m_path)), "last good");
+}
+
+TEST_F(FeatureFile, ThatFailsLeavesTheFileThatItWasToReplaceAsItWas) {
+    // A camera with sets, whose set loads give a moment in the middle of the save.
+    CCamera camera(Generation_Sequence, 2, 0);
+    const Bytes former = RandomBytes(9000, 1);
+    const std::string moved = m_folder / "moved";
+    const std::string hard = m_folder / "hard";
+    struct SFormer {
+        const char* what;
+        fs::perms permissions;
+        bool isRenamedMeanwhile;
+    };
+    const SFormer formers[] = {
+        {"a file", fs::perms(0600), false},
+        {"a file that cannot be read", fs::perms(0200), false},
+        {"a file that cannot be written", fs::perms(0400), false},
+        {"a file that is renamed meanwhile", fs::perms(0600), true},
+    };
+    for (const bool hasSecondLink : {false, true}) {
+        for (const auto& [what, permissions, isRenamedMeanwhile] : formers) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(m_folder / "")) {
+                fs::remove(entry.path());
+            }
+            WriteFile(m_path, former);
+            fs::permissions(m_path, permissions);
+            if (hasSecondLink) {
+                fs::create_hard_link(m_path, hard);
+            }
+            const bool isRenamed = isRenamedMeanwhile;
+            camera.onActivate = [&](std::size_t) {
+                if (isRenamed && fs::exists(m_path)) {
+                    fs::rename(m_path, moved);
+                }
+            };
+            // Without reading it first, a file of several names cannot be put back.
+            const bool isRefused = permissions == fs::perms(0400) || (hasSecondLink && permissions == fs::perms(0200));
+            const unsigned line = isRefused ? 488 : 209;
+            {
+                const CPlainPermissions plain;
+                const CFileSizeLimit limit(50);
+                EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); },
+                            Raises<RuntimeException>("featurepersistence", line))
+                    << what << ", second link " << hasSecondLink;
+            }
+            const std::string& kept = isRenamed ? moved : m_path;
+            fs::permissions(kept, fs::perms::owner_all);
+            EXPECT_EQ(ReadFile(kept), former) << what << ", second link " << hasSecondLink;
+            std::set<std::string> names = {fs::path(kept).filename()};
+            if (hasSecondLink) {
+                names.insert("hard");
+            }
+            EXPECT_EQ(ListFolder(), names) << what << ", second link " << hasSecondLink;
+        }
+    }
+}
+
+TEST_F(FeatureFile, ASaveReplacesTheFileThatIsAtTheNameWhenItEnds) {
+    CCamera camera(Generation_Sequence, 2, 0);
+    WriteFile(m_path, ToBytes("former"));
+    const std::string moved = m_folder / "moved";
+    camera.onActivate = [&](std::size_t) {
+        if (fs::exists(m_path)) {
+            fs::rename(m_path, moved);
+        }
+    };
+    CFeaturePersistence::Save(m_path, camera.map);
+    EXPECT_EQ(ToText(ReadFile(moved)), "former");
+    EXPECT_NE(ToText(ReadFile(m_path)).find("[SEQUENCE_STEP]"), std::string::npos);
+}
+
+TEST_F(FeatureFile, ARefusedSaveLeavesTheFileThatAnotherProgramPutAtTheNameMeanwhile) {
+    constexpr int kRounds = 1000;
+    const CCamera camera(Generation_Sequencer, 2, 0);
+    camera.map.Write("SequencerMode", "On");
+    const std::string other = m_folder / "other";
+    const std::pair<const char*, std::function<bool()>> putters[] = {
+        {"creates",
+         [&] {
+             const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             const bool isPut = file >= 0 && write(file, "other", 5) == 5;
+             close(file);
+             return isPut;
+         }},
+        {"renames", [&] { return std::rename(other.c_str(), m_path.c_str()) == 0; }},
+    };
+    for (const auto& [how, put] : putters) {
+        const std::function<bool()>& putOther = put;
+        int faults = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            fs::remove(m_path);
+            WriteFile(other, ToBytes("other"));
+            std::barrier meeting(2);
+            bool isPut = false;
+            {
+                const std::jthread saver([&] {
+                    meeting.arrive_and_wait();
+                    try {
+                        CFeaturePersistence::Save(m_path, camera.map);
+                    } catch (const RuntimeException&) {
+                    }
+                });
+                const std::jthread putter([&] {
+                    meeting.arrive_and_wait();
+                    isPut = putOther();
+                });
+            }
+            std::set<std::string> names = {fs::path(m_path).filename()};
+            if (std::string_view(how) == "creates") {
+                names.insert("other");
+            }
+            faults += !isPut || !fs::exists(m_path) || ToText(ReadFile(m_path)) != "other" || ListFolder() != names;
+        }
+        EXPECT_EQ(faults, 0) << "rounds of " << kRounds << " in which another program " << how;
+    }
+}
+
+TEST_F(FeatureFile, ASaveToAMissingNameLeavesTheFileThatAnotherProgramPutThereMeanwhile) {
+    CCamera camera(Generation_Sequence, 2, 0);
+    camera.onActivate = [&](std::size_t) {
+        if (!fs::exists(m_path)) {
+            WriteFile(m_path, ToBytes("other"));
+        }
+    };
+    EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); },
+                Raises<RuntimeException>("featurepersistence", 209));
+    EXPECT_EQ(ToText(ReadFile(m_path)), "other");
+    EXPECT_EQ(ListFolder(), std::set<std::string>{fs::path(m_path).filename()});
 }
 
 TEST_F(FeatureFile, ThatCannotBeOpenedLeavesTheCameraAlone) {

@@ -1,5 +1,9 @@
 #include "support/files.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +27,31 @@ Bytes ReadAndClose(std::FILE* stream, int (*close)(std::FILE*), const std::strin
     return content;
 }
 
+__user_cap_header_struct CapabilityHeader() {
+    return {_LINUX_CAPABILITY_VERSION_3, 0};
+}
+
 }  // namespace
+
+CPlainPermissions::CPlainPermissions() {
+    __user_cap_header_struct header = CapabilityHeader();
+    if (syscall(SYS_capget, &header, m_former) != 0) {
+        throw std::runtime_error("cannot read the capabilities");
+    }
+    __user_cap_data_struct plain[_LINUX_CAPABILITY_U32S_3];
+    std::copy(std::begin(m_former), std::end(m_former), plain);
+    for (const int capability : {CAP_CHOWN, CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_FSETID}) {
+        plain[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    }
+    if (syscall(SYS_capset, &header, plain) != 0) {
+        throw std::runtime_error("cannot give up the capabilities");
+    }
+}
+
+CPlainPermissions::~CPlainPermissions() {
+    __user_cap_header_struct header = CapabilityHeader();
+    syscall(SYS_capset, &header, m_former);
+}
 
 CTempFolder::CTempFolder() : m_path(std::filesystem::temp_directory_path() / "kavrel-XXXXXX") {
     if (mkdtemp(m_path.data()) == nullptr) {

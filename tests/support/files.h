@@ -1,5 +1,7 @@
 #pragma once
 
+#include <linux/capability.h>
+
 #include <string>
 
 #include "support/buffers.h"
@@ -18,6 +20,19 @@ public:
 
 private:
     std::string m_path;
+};
+
+/// While it lasts, this thread may do only what the permissions of files and folders allow, as a program without
+/// privileges may, even when the tests run as root.
+class CPlainPermissions {
+public:
+    CPlainPermissions();
+    ~CPlainPermissions();
+    CPlainPermissions(const CPlainPermissions&) = delete;
+    CPlainPermissions& operator=(const CPlainPermissions&) = delete;
+
+private:
+    __user_cap_data_struct m_former[_LINUX_CAPABILITY_U32S_3]{};
 };
 
 /// Throws if the file cannot be read.

@@ -28,8 +28,10 @@ constexpr std::chrono::microseconds kFolderPoll{100};
 
 CDescriptor::CDescriptor(const char16_t* name, int flags) : CDescriptor(ToNativeName(name), flags) {}
 
-CDescriptor::CDescriptor(const std::string& path, int flags)
-    : m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+CDescriptor::CDescriptor(const std::string& path, int flags) : CDescriptor(nullptr, path, flags) {}
+
+CDescriptor::CDescriptor(const CDescriptor* folder, const std::string& name, int flags, unsigned mode)
+    : m_descriptor(openat(folder ? folder->m_descriptor : AT_FDCWD, name.c_str(), flags | O_CLOEXEC, mode)) {}
 
 CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     if (this != &other) {

@@ -16,6 +16,9 @@ public:
     CDescriptor() = default;
     /// `flags` are those of open(2).
     CDescriptor(const char16_t* name, int flags);
+    /// By the name that the system uses, in `folder` unless that is null, as openat(2) opens it. `mode` is that of a
+    /// file that it creates.
+    CDescriptor(const CDescriptor* folder, const std::string& name, int flags, unsigned mode = 0666);
     ~CDescriptor() { Close(); }
     CDescriptor(CDescriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
     CDescriptor& operator=(CDescriptor&& other) noexcept;
@@ -31,7 +34,7 @@ public:
     static CDescriptor HoldFolder(const char16_t* name, bool alone);
 
     bool IsOpen() const { return m_descriptor >= 0; }
-    /// Only for a library that opens the file anew by this number.
+    /// For a library that opens the file anew by this number, and for the calls that this class does not make.
     int Get() const { return m_descriptor; }
     /// Nothing for a device or a pipe.
     std::optional<std::size_t> GetSize() const;
