@@ -26,7 +26,7 @@ constexpr InvalidArgumentError kInvalidSourceForBuffer{"imageformatconverter", 1
 constexpr RuntimeError kUnsupportedOutputSetting{
     "imageformatconverterimpl", 400, "The set output format (%d) is not a supported by the image format converter."};
 constexpr InvalidArgumentError kDestinationKeptSize{"imageformatconverterimpl", 410,
-                                                   "The image to convert into kept another size after its reset."};
+                                                    "The image to convert into kept another size after its reset."};
 constexpr InvalidArgumentError kNoFamilyToConvert{"imageformatconverterselect", 85, kInputText};
 constexpr InvalidArgumentError kNoFamilyToAsk{"imageformatconverterselect", 157, kInputText};
 

@@ -220,9 +220,9 @@ TEST(CallerImage, ThatKeepsAnotherSizeIsNotConvertedInto) {
         CKavrelImage source;
         source.CopyImage(pixels.data(), pixels.size(), RGB8, 37, 23, 0, c.orientation);
         CWilfulImage wilful(c.extraColumns, c.extraLines);
-        EXPECT_THAT([&] { converter.Convert(wilful, source); },
-                    Raises<InvalidArgumentException>("imageformatconverterimpl", 410,
-                                                     testing::HasSubstr("kept another size")));
+        EXPECT_THAT(
+            [&] { converter.Convert(wilful, source); },
+            Raises<InvalidArgumentException>("imageformatconverterimpl", 410, testing::HasSubstr("kept another size")));
 
         CWilfulImage willing(0, 0);
         converter.Convert(willing, source);
