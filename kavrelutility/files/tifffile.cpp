@@ -100,8 +100,12 @@ SImageFormat ReadFormat(TIFF* tiff, const char* name) {
     format.pixelType = FindPixelType(layout);
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    if (format.pixelType == PixelType_Undefined || TIFFScanlineSize64(tiff) != format.Geometry().planes[0].lineBytes ||
-        TIFFIsTiled(tiff) != 0 || TIFFIsCODECConfigured(compression) == 0) {
+    // Signed or float samples would pass for unsigned ones of the same bits.
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    if (format.pixelType == PixelType_Undefined || sampleFormat != SAMPLEFORMAT_UINT ||
+        TIFFScanlineSize64(tiff) != format.Geometry().planes[0].lineBytes || TIFFIsTiled(tiff) != 0 ||
+        TIFFIsCODECConfigured(compression) == 0) {
         Throw(FileError::kTiffTypeNotSupported, name);
     }
     return format;

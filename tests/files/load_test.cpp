@@ -1,5 +1,7 @@
 #include <kavrel/kavrelbitmapimage.h>
 
+#include <tiffio.h>
+
 #include <tuple>
 
 #include "files/bmpfile.h"
@@ -154,6 +156,37 @@ TEST_F(Loading, RefusesOtherTiffLayoutsAndLeavesTheImageAlone) {
                     Raises<RuntimeException>("tifffile", line, EndsWith(m_folder / "b.tif")))
             << command;
         EXPECT_EQ(PictureOf(image), PictureOf(before)) << command;
+    }
+}
+
+TEST_F(Loading, RefusesTiffOfSignedOrFloatSamples) {
+    // Such samples have the bits of unsigned ones, and would load as noise.
+    const std::tuple<std::uint16_t, std::uint16_t, std::uint16_t> cases[] = {
+        {1, 8, SAMPLEFORMAT_INT}, {1, 16, SAMPLEFORMAT_INT}, {1, 16, SAMPLEFORMAT_IEEEFP}, {3, 8, SAMPLEFORMAT_INT}};
+    const CKavrelImage before = RandomImage(Mono16, 5, 3);
+    for (const auto& [samples, bits, sampleFormat] : cases) {
+        const std::string name = m_folder / "b.tif";
+        TIFF* tiff = TIFFOpen(name.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, sampleFormat);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
+        Bytes line(4 * samples * bits / 8, 0x80);
+        for (std::uint32_t y = 0; y < 2; ++y) {
+            ASSERT_EQ(TIFFWriteScanline(tiff, line.data(), y, 0), 1);
+        }
+        TIFFClose(tiff);
+
+        CKavrelImage image;
+        image.CopyImage(before);
+        EXPECT_THAT([&] { image.Load(name); }, Raises<RuntimeException>("tifffile", 264, EndsWith(name)))
+            << bits << " bits of format " << sampleFormat;
+        EXPECT_EQ(PictureOf(image), PictureOf(before));
     }
 }
 
