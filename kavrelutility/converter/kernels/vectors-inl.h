@@ -37,6 +37,12 @@ constexpr std::size_t kVectorWords = hn::MaxLanes(kWords);
 
 template <class Lane>
 HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
+    // A 512-bit load that straddles two cache lines waits longer for them, from beyond the nearest caches, than its
+    // halves do. Steps are aligned to the output, so the loads of a source of other pixels mostly straddle.
+    if constexpr (kVectorBytes == 64) {
+        return hn::BitCast(Tag<Lane>(), hn::Combine(kBytes, hn::LoadU(kHalfBytes, from + kVectorBytes / 2),
+                                                    hn::LoadU(kHalfBytes, from)));
+    }
     return hn::BitCast(Tag<Lane>(), hn::LoadU(kBytes, from));
 }
 
