@@ -35,6 +35,12 @@ using SignedWords = Vector<std::int16_t>;
 constexpr std::size_t kVectorBytes = hn::MaxLanes(kBytes);
 constexpr std::size_t kVectorWords = hn::MaxLanes(kWords);
 
+/// One load, for bytes that a prefetch or the loads before have brought into the nearest cache.
+template <class Lane>
+HWY_INLINE Vector<Lane> LoadCachedSamples(const std::uint8_t* from) {
+    return hn::BitCast(Tag<Lane>(), hn::LoadU(kBytes, from));
+}
+
 template <class Lane>
 HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
     // A 512-bit load that straddles two cache lines waits longer for them, from beyond the nearest caches, than its
@@ -43,7 +49,7 @@ HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
         return hn::BitCast(Tag<Lane>(), hn::Combine(kBytes, hn::LoadU(kHalfBytes, from + kVectorBytes / 2),
                                                     hn::LoadU(kHalfBytes, from)));
     }
-    return hn::BitCast(Tag<Lane>(), hn::LoadU(kBytes, from));
+    return LoadCachedSamples<Lane>(from);
 }
 
 template <class V>
