@@ -52,9 +52,16 @@ HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
     return LoadCachedSamples<Lane>(from);
 }
 
-template <class V>
+/// `InHalves` stores a 512-bit vector as two of 256 bits.
+template <bool InHalves = false, class V>
 HWY_INLINE void StoreSamples(V samples, std::uint8_t* to) {
-    hn::StoreU(hn::BitCast(kBytes, samples), kBytes, to);
+    const Bytes bytes = hn::BitCast(kBytes, samples);
+    if constexpr (InHalves && kVectorBytes == 64) {
+        hn::StoreU(hn::LowerHalf(kHalfBytes, bytes), kHalfBytes, to);
+        hn::StoreU(hn::UpperHalf(kHalfBytes, bytes), kHalfBytes, to + kVectorBytes / 2);
+    } else {
+        hn::StoreU(bytes, kBytes, to);
+    }
 }
 
 // The portable target goes through the typed pointer, which must not be odd. All others only take its address.
