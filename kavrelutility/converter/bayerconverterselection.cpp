@@ -12,14 +12,18 @@ public:
     CLinePairReader(const SConversionPlan& plan, SBayerSite red)
         : m_reader(plan), m_height(plan.source.geometry.planes[0].height), m_redLine(red.line) {}
 
-    SourceLines ReadLine(std::uint32_t y) {
+    /// The lines of the reader below pass through `lines` on their way.
+    void ReadLine(std::uint32_t y, SourceLines& lines) {
         if (y == 0) {
-            m_byParity.fill(m_reader.ReadLine(0)[0]);
+            m_reader.ReadLine(0, lines);
+            m_byParity.fill(lines[0]);
         }
         if (y + 1 < m_height) {
-            m_byParity[(y + 1) % 2] = m_reader.ReadLine(y + 1)[0];
+            m_reader.ReadLine(y + 1, lines);
+            m_byParity[(y + 1) % 2] = lines[0];
         }
-        return {m_byParity[m_redLine], m_byParity[1 - m_redLine]};
+        lines[0] = m_byParity[m_redLine];
+        lines[1] = m_byParity[1 - m_redLine];
     }
 
 private:

@@ -10,7 +10,7 @@ template <class Writer, class Reader, class Kernel>
 void ConvertLinesInto(const SConversionPlan& plan, Reader& reader, const Kernel& kernel, SLineJob job) {
     Writer writer(plan);
     for (std::uint32_t y = 0; y < plan.linesToProduce; ++y) {
-        job.in = reader.ReadLine(y);
+        reader.ReadLine(y, job.in);
         writer.SetLines(job);
         kernel(job);
         writer.WriteLine();

@@ -11,10 +11,10 @@ CPackedLineReader::CPackedLineReader(const SConversionPlan& plan, EUnpackTo to, 
       m_keptLines(keptLines),
       m_lines(keptLines, m_samplesPerLine * (to == EUnpackTo::Bytes ? 1 : 2)) {}
 
-SourceLines CPackedLineReader::ReadLine(std::uint32_t y) const {
+void CPackedLineReader::ReadLine(std::uint32_t y, SourceLines& lines) const {
     std::uint8_t* line = m_lines[y % m_keptLines];
     m_unpack(line, m_base, m_samplesPerLine, y * m_bitStride, m_leftShift);
-    return {line};
+    lines[0] = line;
 }
 
 }  // namespace Kavrel::ConverterImpl

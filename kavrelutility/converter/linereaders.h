@@ -1,4 +1,8 @@
 // Readers hand the lines of a source to a kernel. Each is built from the plan, and asked for the lines in order.
+//
+// A reader writes the lines where the kernel reads them, one pointer at a time. Returned through a copy, they would be
+// read back in wider pieces than they were stored, which no store can forward: that read, and the kernel's loads that
+// wait for it, would then wait until every earlier store has reached the cache, the whole previous line of output.
 #pragma once
 
 #include "converter/conversionplan.h"
@@ -12,14 +16,13 @@ class CLineReader {
 public:
     explicit CLineReader(const SConversionPlan& plan) : m_source(plan.source) {}
 
-    SourceLines ReadLine(std::uint32_t y) const {
-        SourceLines lines{m_source.buffer + y * m_source.geometry.planes[0].stride};
+    void ReadLine(std::uint32_t y, SourceLines& lines) const {
+        lines[0] = m_source.buffer + y * m_source.geometry.planes[0].stride;
         const std::size_t line = m_source.info.HasHalfHeightChromaPlanes() ? y / 2 : y;
         for (std::size_t i = 1; i < m_source.geometry.planeCount; ++i) {
             const SPlaneGeometry& plane = m_source.geometry.planes[i];
             lines[i] = m_source.buffer + plane.offset + line * plane.stride;
         }
-        return lines;
     }
 
 private:
@@ -37,7 +40,7 @@ class CPackedLineReader {
 public:
     explicit CPackedLineReader(const SConversionPlan& plan, EUnpackTo to = EUnpackTo::Words, std::size_t keptLines = 1);
 
-    SourceLines ReadLine(std::uint32_t y) const;
+    void ReadLine(std::uint32_t y, SourceLines& lines) const;
 
 private:
     const std::uint8_t* m_base;

@@ -16,9 +16,10 @@ public:
           m_reader(plan),
           m_line(1, std::size_t{plan.pixelsPerLine} * plan.destination.info.SampleBytes()) {}
 
-    SourceLines ReadLine(std::uint32_t y) const {
-        m_table.MapLine(m_reader.ReadLine(y)[0], m_plan.source.info.SampleBytes(), m_line[0], m_plan.pixelsPerLine);
-        return {m_line[0]};
+    void ReadLine(std::uint32_t y, SourceLines& lines) const {
+        m_reader.ReadLine(y, lines);
+        m_table.MapLine(lines[0], m_plan.source.info.SampleBytes(), m_line[0], m_plan.pixelsPerLine);
+        lines[0] = m_line[0];
     }
 
 private:

@@ -30,8 +30,19 @@ struct SGreySource {
 }  // namespace
 
 LineKernel* SelectGreyKernel(unsigned sampleBytes, ESink sink) {
-    return sampleBytes == 1 ? SelectSink<SGreySource<std::uint8_t>>(sink)
-                            : SelectSink<SGreySource<std::uint16_t>>(sink);
+    if (sampleBytes == 1) {
+        return SelectSink<SGreySource<std::uint8_t>>(sink);
+    }
+    // With AVX-512, grey from words is stored in half vectors. Whole ones, from beyond the nearest caches, took 4 to
+    // 8 % longer than AVX2 on Zen 5; halves take 3 to 8 % less there, and 1 to 5 % more in the cache.
+    switch (sink) {
+    case ESink::Mono8:
+        return ConvertLine<SGreySource<std::uint16_t>, SMonoSink<std::uint8_t, true>>;
+    case ESink::Mono16:
+        return ConvertLine<SGreySource<std::uint16_t>, SMonoSink<std::uint16_t, true>>;
+    default:
+        return SelectSink<SGreySource<std::uint16_t>>(sink);
+    }
 }
 
 }  // namespace Kavrel::ConverterImpl::HWY_NAMESPACE

@@ -26,6 +26,16 @@ struct SInterleavedSource {
         auto& channel = pixels.channel;
         if constexpr (Channels == 3) {
             LoadTriples<Sample>(from, channel[kFirst], channel[1], channel[2 - kFirst]);
+        } else if constexpr (kVectorBytes == 64) {
+            // In halves, for the reason that LoadSamples gives: the output's steps are not the source's.
+            constexpr hn::Half<Tag<Sample>> kHalf;
+            hn::Vec<decltype(kHalf)> lower[4], upper[4];
+            hn::LoadInterleaved4(kHalf, from, lower[0], lower[1], lower[2], lower[3]);
+            hn::LoadInterleaved4(kHalf, from + 2 * kVectorBytes, upper[0], upper[1], upper[2], upper[3]);
+            constexpr std::size_t kOrder[] = {kFirst, 1, 2 - kFirst, 3};
+            for (std::size_t i = 0; i < 4; ++i) {
+                channel[kOrder[i]] = hn::Combine(Tag<Sample>(), upper[i], lower[i]);
+            }
         } else {
             hn::LoadInterleaved4(Tag<Sample>(), from, channel[kFirst], channel[1], channel[2 - kFirst], channel[3]);
         }

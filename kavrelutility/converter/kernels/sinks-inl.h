@@ -28,14 +28,15 @@ constexpr std::array<std::uint8_t, Channels> MakeChannelsOfBytes() {
     return channels;
 }
 
-template <class SampleType>
+/// `InHalves` as for StoreSamples.
+template <class SampleType, bool InHalves = false>
 struct SMonoSink {
     using Sample = SampleType;
     static constexpr SLineShape kShape{1, sizeof(Sample)};
 
     template <std::size_t Channels>
     static HWY_INLINE void Store(const SPixels<Sample, Channels>& pixels, const SLineJob& job, std::size_t x) {
-        StoreSamples(RgbToGrey(pixels), job.out[0] + x * sizeof(Sample));
+        StoreSamples<InHalves>(RgbToGrey(pixels), job.out[0] + x * sizeof(Sample));
     }
 };
 

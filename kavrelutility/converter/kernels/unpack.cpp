@@ -42,7 +42,7 @@ public:
     }
 
     HWY_INLINE Words Load(const std::uint8_t* from) const {
-        return hn::TableLookupBytes(hn::TableLookupLanes(LoadSamples<std::uint32_t>(from), m_groups), m_bytes);
+        return hn::TableLookupBytes(hn::TableLookupLanes(LoadCachedSamples<std::uint32_t>(from), m_groups), m_bytes);
     }
 
 private:
@@ -128,7 +128,7 @@ public:
     }
 
     HWY_INLINE Bytes Decode(const std::uint8_t* from) const {
-        Bytes bytes = LoadSamples<std::uint8_t>(from);
+        Bytes bytes = LoadCachedSamples<std::uint8_t>(from);
         if constexpr (kVectorBytes != 16) {
             bytes = hn::BitCast(kBytes, hn::TableLookupLanes(hn::BitCast(kGroups, bytes), m_groups));
         }

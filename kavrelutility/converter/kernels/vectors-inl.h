@@ -35,14 +35,33 @@ using SignedWords = Vector<std::int16_t>;
 constexpr std::size_t kVectorBytes = hn::MaxLanes(kBytes);
 constexpr std::size_t kVectorWords = hn::MaxLanes(kWords);
 
+/// One load, for bytes that a prefetch or the loads before have brought into the nearest cache.
 template <class Lane>
-HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
+HWY_INLINE Vector<Lane> LoadCachedSamples(const std::uint8_t* from) {
     return hn::BitCast(Tag<Lane>(), hn::LoadU(kBytes, from));
 }
 
-template <class V>
+template <class Lane>
+HWY_INLINE Vector<Lane> LoadSamples(const std::uint8_t* from) {
+    // A 512-bit load that straddles two cache lines waits longer for them, from beyond the nearest caches, than its
+    // halves do. Steps are aligned to the output, so the loads of a source of other pixels mostly straddle.
+    if constexpr (kVectorBytes == 64) {
+        return hn::BitCast(Tag<Lane>(), hn::Combine(kBytes, hn::LoadU(kHalfBytes, from + kVectorBytes / 2),
+                                                    hn::LoadU(kHalfBytes, from)));
+    }
+    return LoadCachedSamples<Lane>(from);
+}
+
+/// `InHalves` stores a 512-bit vector as two of 256 bits.
+template <bool InHalves = false, class V>
 HWY_INLINE void StoreSamples(V samples, std::uint8_t* to) {
-    hn::StoreU(hn::BitCast(kBytes, samples), kBytes, to);
+    const Bytes bytes = hn::BitCast(kBytes, samples);
+    if constexpr (InHalves && kVectorBytes == 64) {
+        hn::StoreU(hn::LowerHalf(kHalfBytes, bytes), kHalfBytes, to);
+        hn::StoreU(hn::UpperHalf(kHalfBytes, bytes), kHalfBytes, to + kVectorBytes / 2);
+    } else {
+        hn::StoreU(bytes, kBytes, to);
+    }
 }
 
 // The portable target goes through the typed pointer, which must not be odd. All others only take its address.
