@@ -1,7 +1,5 @@
 #include "video/aviwriterimpl.h"
 
-#include <kavrel/win/file.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -100,10 +98,8 @@ void CAviWriterImpl::PrepareFrame(const SImageFormat& format) {
 }
 
 void CAviWriterImpl::CreateFile(const char* fileName) {
-    const std::u16string name = ToWideName(fileName);
-    DeleteFileW(name.c_str());
     PAVIFILE file = nullptr;
-    Check(AVIFileOpenW(&file, name.c_str()), AviError::kFileNotCreated, fileName);
+    Check(AVIFileOpenW(&file, ToWideName(fileName).c_str()), AviError::kFileNotCreated, fileName);
     m_file.reset(file);
 }
 

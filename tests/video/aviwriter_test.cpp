@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <barrier>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -328,7 +329,11 @@ TEST_F(AviWriter, AFolderThatAnotherProgramLocksOnlyDelaysOpen) {
     WriteFile(m_path, {1});
     const int folder = open((m_folder / "").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
     m_writer.Open(m_path, 25, Mono8, 64, 48);
+    const auto delay = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(delay, std::chrono::milliseconds(500));
+    EXPECT_LT(delay, std::chrono::milliseconds(950)) << "one wait, not two";
     m_writer.Add(m_grey);
     m_writer.Close();
     close(folder);
