@@ -228,18 +228,29 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
     EXPECT_FALSE(m_writer.IsOpen());
 }
 
+TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTouched) {
+    WriteFile(m_path, {1});
+    const struct {
+        const char* codec;
+        std::uint32_t width, height;
+        unsigned line;
+    } cases[] = {{"H264", 64, 48, 201}, {"MJPG", 65536, 1, 238}, {"MJPG", 65501, 2, 238}, {"MJPG", 2, 65501, 238}};
+    for (const auto& c : cases) {
+        SAviCompressionOptions options = Codec(c.codec);
+        EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, c.width, c.height, kTopDown, &options); },
+                    Raises<RuntimeException>("aviwriterimpl", c.line, testing::StartsWith("Cannot ")))
+            << c.codec << ' ' << c.width << " x " << c.height;
+        EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+        EXPECT_FALSE(m_writer.IsOpen());
+    }
+    EXPECT_EQ(m_log.Take().size(), std::size(cases));
+}
+
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
     EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
                 Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
-
-    SAviCompressionOptions options = Codec("H264");
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48, kTopDown, &options); },
-                Raises<RuntimeException>("aviwriterimpl", 201));
-    options = Codec("MJPG");
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 65501, 2, kTopDown, &options); },
-                Raises<RuntimeException>("aviwriterimpl", 238));
 
     m_log.Take();
     const std::string text = "Cannot create AVI file '/nowhere/%s' hr=-2147205009 (0x8004406f)";

@@ -51,6 +51,9 @@ bool AVISaveOptions(HWND parent, AVICOMPRESSOPTIONS* options);
 /// Describes the bitmaps, once, before the first is written: 8-bit grey, 24-bit or 32-bit. `size` counts the header
 /// and the masks and colours behind it.
 HRESULT AVIStreamSetFormat(PAVISTREAM stream, const BITMAPINFO* format, std::size_t size);
+/// Answers as AVIMakeCompressedStream with the options (null for none) and then AVIStreamSetFormat would, without a
+/// file, so that a stream that cannot be made costs no file.
+HRESULT AVIQueryFormat(const AVICOMPRESSOPTIONS* options, const BITMAPINFO* format, std::size_t size);
 /// Stores a bitmap as a sample behind those written so far. Samples that were skipped stay empty. A failure, such as a
 /// full disk or a file at its limit, leaves the earlier samples whole. `bytesWritten` gets the size of a stored sample.
 HRESULT AVIStreamWrite(PAVISTREAM stream, DWORD sample, const void* bits, std::size_t size, DWORD flags,
