@@ -95,6 +95,10 @@ void CAviWriterImpl::Open(const char* fileName, double framesPerSecond, const SI
     }
     try {
         m_bytesWritten = 0;
+        // The bitmap would refuse it too, but without saying why.
+        if (format.width == 0 || format.height == 0) {
+            LogAndThrow(AviError::kNoPixels, fileName, format.width, format.height);
+        }
         PrepareFrame(format);
         // All that the stream can refuse comes before the file, so that it does not cost an earlier recording of that
         // name.

@@ -20,6 +20,10 @@ constexpr InvalidArgumentError kInvalidImage{"aviwriter", 56, "Cannot write AVI 
 constexpr LoggedArgumentError kNullFileName{kSource, 96, "The AVI file name must not be null."};
 constexpr LoggedArgumentError kNameWithNul{kSource, 98, "The AVI file name must not contain a NUL character."};
 constexpr LoggedRuntimeError kAlreadyOpen{kSource, 102, "Error the AVI writer is already open."};
+constexpr LoggedRuntimeError kNoPixels{
+    kSource, 105,
+    "Cannot create AVI video stream '%hs'. The frame size %d x %d is not supported: width and height must be at least "
+    "1."};
 constexpr LoggedRuntimeError kRateNotSupported{
     kSource, 108,
     "Cannot create AVI video stream '%hs'. The frame rate %g is not supported. An AVI file takes 0.0001 to 429496.7295 "

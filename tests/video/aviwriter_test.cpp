@@ -228,6 +228,23 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
     EXPECT_FALSE(m_writer.IsOpen());
 }
 
+TEST_F(AviWriter, AFrameWithoutPixelsIsRefusedAsSuch) {
+    WriteFile(m_path, {1});
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{0, 48}, {64, 0}, {0, 0}};
+    for (const auto& [width, height] : sizes) {
+        const std::uint32_t frameWidth = width;
+        const std::uint32_t frameHeight = height;
+        const std::string refusal = "Cannot create AVI video stream '" + m_path + "'. The frame size " +
+                                    std::to_string(width) + " x " + std::to_string(height) +
+                                    " is not supported: width and height must be at least 1.";
+        EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, frameWidth, frameHeight); },
+                    Raises<RuntimeException>("aviwriterimpl", 105, refusal));
+        EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + refusal));
+    }
+    EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+    EXPECT_FALSE(m_writer.IsOpen());
+}
+
 TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTouched) {
     WriteFile(m_path, {1});
     const struct {
