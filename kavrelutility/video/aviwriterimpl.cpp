@@ -1,5 +1,7 @@
 #include "video/aviwriterimpl.h"
 
+#include <kavrel/win/kernel.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -131,7 +133,11 @@ void CAviWriterImpl::PrepareFrame(const SImageFormat& format) {
 
 void CAviWriterImpl::CreateFile(const char* fileName) {
     PAVIFILE file = nullptr;
-    Check(AVIFileOpenW(&file, ToWideName(fileName).c_str()), AviError::kFileNotCreated, fileName);
+    const HRESULT result = AVIFileOpenW(&file, ToWideName(fileName).c_str());
+    if (result == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)) {
+        LogAndThrow(AviError::kFileBeingRecorded, fileName);
+    }
+    Check(result, AviError::kFileNotCreated, fileName);
     m_file.reset(file);
 }
 

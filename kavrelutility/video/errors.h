@@ -29,6 +29,8 @@ constexpr LoggedRuntimeError kRateNotSupported{
     "Cannot create AVI video stream '%hs'. The frame rate %g is not supported. An AVI file takes 0.0001 to 429496.7295 "
     "frames a second, positive or negative."};
 constexpr LoggedRuntimeError kFileNotCreated{kSource, 131, "Cannot create AVI file '%hs' hr=%d (%#x)"};
+constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 133,
+                                                "Cannot create AVI file '%hs'. Another writer is recording it."};
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 151, "Cannot create AVI video stream '%hs' hr=%d (%#x)."};
 constexpr FatalError kCompressionFatal{kSource, 195, "AVIMakeCompressedStream fatal exception."};
 constexpr LoggedRuntimeError kCompressionFailed{kSource, 201,
@@ -100,6 +102,8 @@ constexpr LoggedRuntimeError kNoEncoder{kSource, 462, "Could not find encoder wi
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 471, "Could not create avformat stream on your system."};
 constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
                                              "Could not open codec. This is caused by wrong AVCodecContext settings."};
+constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,
+                                                "Error opening video file. Another writer is recording it."};
 constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video file."};
 constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header."};
 

@@ -2,6 +2,8 @@
 
 #include <kavrel/internal/pixeltypeprivate.h>
 
+#include <kavrel/win/kernel.h>
+
 #include <algorithm>
 
 #include "core/text.h"
@@ -86,8 +88,12 @@ void CMp4Encoder::OpenFile(const std::string& fileName) {
     // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
     // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
     m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
+    if (!m_holder.IsOpen()) {
+        LogAndThrow(Win::GetLastError() == Win::ERROR_SHARING_VIOLATION ? VideoError::kFileBeingRecorded
+                                                                        : VideoError::kFileNotOpened);
+    }
     const std::string url = "file:/proc/self/fd/" + std::to_string(m_holder.Get());
-    if (!m_holder.IsOpen() || m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
+    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
         LogAndThrow(VideoError::kFileNotOpened);
     }
     m_file.reset(m_muxer->pb);

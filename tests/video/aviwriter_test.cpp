@@ -298,10 +298,13 @@ TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
 
 TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     const auto openAnother = [&] { CAviWriter().Open(m_path, 25, BGR8, 8, 8); };
-    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 131); });
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 133); });
     m_writer.Open(m_path, 25, Mono8, 64, 48);
     m_writer.Add(m_grey);
-    EXPECT_EQ(ExitCodeOfFailure(openAnother, 131), 0) << "in this process";
+    EXPECT_THAT(openAnother,
+                Raises<RuntimeException>("aviwriterimpl", 133,
+                                         "Cannot create AVI file '" + m_path + "'. Another writer is recording it."))
+        << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
     m_writer.Add(m_grey);
     m_writer.Close();
@@ -346,7 +349,7 @@ TEST_F(AviWriter, OfTwoWritersThatOpenAnExistingNameAtOnceOneRecordsAtTheName) {
                 const std::jthread second(record, 1);
             }
             const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
-            faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
+            faults += refusal[0] + refusal[1] != 133 || ReadIndex(m_path) != recorded;
         }
         EXPECT_EQ(faults, 0) << "rounds of " << kRounds << " at a " << kind;
     }

@@ -219,10 +219,11 @@ TEST_F(VideoWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
         other.SetParameter(64, 48, Mono8, 25, 90);
         other.Open(m_path);
     };
-    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 510); });
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 506); });
     m_writer.Open(m_path);
     m_writer.Add(m_grey);
-    EXPECT_EQ(ExitCodeOfFailure(openAnother, 510), 0) << "in this process";
+    EXPECT_THAT(openAnother, RaisesLine(506, "Error opening video file. Another writer is recording it."))
+        << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
     m_writer.Add(m_grey);
     m_writer.Close();

@@ -1,5 +1,7 @@
 #include <kavrel/win/avifile.h>
 
+#include <kavrel/win/kernel.h>
+
 #include <memory>
 
 #include "avifile/container.h"
@@ -26,7 +28,8 @@ bool FindCodec(const AVICOMPRESSOPTIONS& options, std::optional<int>& jpegQualit
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name) {
     auto opened = std::make_unique<CAviFile>(name);
     if (!opened->IsOpen()) {
-        return AVIERR_FILEOPEN;
+        return GetLastError() == ERROR_SHARING_VIOLATION ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)
+                                                         : AVIERR_FILEOPEN;
     }
     *file = opened.release();
     return AVIERR_OK;

@@ -1,5 +1,6 @@
 #include <kavrel/win/descriptor.h>
 
+#include <kavrel/win/kernel.h>
 #include <kavrel/win/unicode.h>
 
 #include <fcntl.h>
@@ -47,13 +48,14 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name, bool replacing) {
     }
     // A pipe that nobody reads would otherwise hold the caller for ever.
     CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
-    // Only a regular file has a size, and only that is held and emptied.
-    if (!file.IsOpen() || (file.GetSize() && !file.Truncate(0))) {
+    if (!file.IsOpen()) {
         return {};
     }
-    // From here on, writes wait as usual.
+    // Only a regular file has a size, and only that is held and emptied. From then on, writes wait as usual.
     const int flags = fcntl(file.m_descriptor, F_GETFL);
-    if (flags < 0 || fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if ((file.GetSize() && !file.Truncate(0)) || flags < 0 ||
+        fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        SetLastError(ERROR_OPEN_FAILED);
         return {};
     }
     return file;
@@ -65,6 +67,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         CDescriptor file(path, flags);
         struct stat status {};
         if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
+            SetLastError(ERROR_OPEN_FAILED);
             return {};
         }
         // Only a regular file holds a recording. Devices and pipes may have any number of writers.
@@ -72,6 +75,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
             return file;
         }
         if (!file.TryHold()) {
+            SetLastError(ERROR_SHARING_VIOLATION);
             return {};
         }
         // Another may have removed the name between the open and the hold, and a new file may have it now. Held
@@ -80,6 +84,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
             return file;
         }
     }
+    SetLastError(ERROR_OPEN_FAILED);
     return {};
 }
 

@@ -33,7 +33,7 @@ struct AVISTREAMINFOW {
 
 /// Creates a new file for writing in place of a file or a link of that name, and holds it until it is released. A
 /// device or a pipe is opened as it is. A file that another writer holds, in any process, is refused with
-/// AVIERR_FILEOPEN and stays whole.
+/// HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) and stays whole; any other failure is AVIERR_FILEOPEN.
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name);
 /// Completes the file with its index and closes it. The handle is gone even if that fails.
 HRESULT AVIFileRelease(PAVIFILE file) noexcept;
