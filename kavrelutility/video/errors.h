@@ -100,6 +100,8 @@ constexpr LoggedRuntimeError kNoOutputFormat{kSource, 441, "Error in finding out
 constexpr LoggedRuntimeError kNoMemoryForMuxer{kSource, 448, "Error in allocating video format memory."};
 constexpr LoggedRuntimeError kNoEncoder{kSource, 462, "Could not find encoder with id %i on your system."};
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 471, "Could not create avformat stream on your system."};
+constexpr LoggedRuntimeError kOddSize{
+    kSource, 496, "Could not open codec. H.264 needs an even width and height, and %d x %d is not."};
 constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
                                              "Could not open codec. This is caused by wrong AVCodecContext settings."};
 constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,

@@ -71,17 +71,19 @@ void CMp4Encoder::OpenCodec() {
     if ((m_muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
+    // x264 would refuse it aloud, and leak.
+    if (m_codec->codec_id == AV_CODEC_ID_H264 && (m_settings.width % 2 != 0 || m_settings.height % 2 != 0)) {
+        LogAndThrow(VideoError::kOddSize, m_settings.width, m_settings.height);
+    }
     if (!CanEncodeSize() || m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr) < 0 ||
         m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0) {
         LogAndThrow(VideoError::kCodecNotOpened);
     }
 }
 
-/// The codec would refuse by itself, but aloud for too large a size, and with a leak in x264 for an odd one.
+/// The codec would refuse by itself, but aloud.
 bool CMp4Encoder::CanEncodeSize() const {
-    const bool even = m_settings.width % 2 == 0 && m_settings.height % 2 == 0;
-    return (even || m_codec->codec_id != AV_CODEC_ID_H264) &&
-           m_libav.av_image_check_size(m_settings.width, m_settings.height, kSilence, nullptr) >= 0;
+    return m_libav.av_image_check_size(m_settings.width, m_settings.height, kSilence, nullptr) >= 0;
 }
 
 void CMp4Encoder::OpenFile(const std::string& fileName) {

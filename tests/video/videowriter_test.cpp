@@ -191,18 +191,25 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     CChildProcess withoutReader([&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe); }, 510); });
     EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const std::string odd = "Could not open codec. H.264 needs an even width and height, and ";
     const struct {
         std::uint32_t width, height;
         std::string name;
         unsigned line;
-    } cases[] = {{64, 1, m_path, 141},        {63, 48, m_path, 498},       {64, 47, m_path, 498},
-                 {65536, 65536, m_path, 498}, {64, 48, "/nowhere/x", 510}, {64, 48, "", 510},
-                 {64, 48, "/dev/full", 526},  {64, 48, pipe, 526}};
+        testing::Matcher<std::string> description = testing::_;
+    } cases[] = {{64, 1, m_path, 141},
+                 {63, 48, m_path, 496, odd + "63 x 48 is not."},
+                 {64, 47, m_path, 496, odd + "64 x 47 is not."},
+                 {65536, 65536, m_path, 498},
+                 {64, 48, "/nowhere/x", 510},
+                 {64, 48, "", 510},
+                 {64, 48, "/dev/full", 526},
+                 {64, 48, pipe, 526}};
 
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
         m_writer.SetParameter(c.width, c.height, Mono8, 25, 90);
-        EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line));
+        EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line, c.description));
         EXPECT_THAT(m_log.Take(), ElementsAre(testing::StartsWith(kLogged)));
         EXPECT_FALSE(m_writer.IsOpen());
     }
