@@ -66,6 +66,8 @@ constexpr char kSource[] = "videowriterimpl";
 
 constexpr LoggedRuntimeError kParametersLocked{kSource, 113,
                                                "Cannot set video writer parameters. The video writer is already open."};
+constexpr InvalidArgumentError kSideOfOne{
+    kSource, 116, "Width and height for video writer cannot be set to %d x %d. A video needs both to be at least 2."};
 constexpr InvalidArgumentError kBadWidth{kSource, 118, "Width value for video writer cannot be set"};
 constexpr InvalidArgumentError kBadHeight{kSource, 120, "Height value for video writer cannot be set"};
 constexpr InvalidArgumentError kBadPixelType{kSource, 122, "PixelFormat value for video writer cannot be set"};

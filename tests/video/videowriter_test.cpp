@@ -167,6 +167,23 @@ TEST_F(VideoWriter, SetParameterStopsAtTheFirstBadValue) {
     EXPECT_THAT(m_log.Take(), IsEmpty());
 }
 
+TEST_F(VideoWriter, SetParameterRefusesASideOfOnePixelAndSaysWhy) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 48}, {64, 1}, {1, 1}, {0, 1}};
+    for (const auto& [width, height] : sizes) {
+        const std::uint32_t videoWidth = width;
+        const std::uint32_t videoHeight = height;
+        EXPECT_THAT([&] { m_writer.SetParameter(videoWidth, videoHeight, Mono8, 50, 90); },
+                    RaisesLine<InvalidArgumentException>(
+                        116, "Width and height for video writer cannot be set to " + std::to_string(width) + " x " +
+                                 std::to_string(height) + ". A video needs both to be at least 2."));
+    }
+    EXPECT_EQ(m_writer.Width.GetValue(), 64);
+    EXPECT_EQ(m_writer.Height.GetValue(), 48);
+    EXPECT_EQ(m_writer.PlaybackFrameRate.GetValue(), 25);
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+    EXPECT_NO_THROW(Record(m_path, 1)) << "with the settings before";
+}
+
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
     EXPECT_EQ(m_writer.ThreadCount.GetValue(), sysconf(_SC_NPROCESSORS_ONLN));
     m_writer.Open(m_path);
@@ -208,7 +225,8 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
 
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
-        m_writer.SetParameter(c.width, c.height, Mono8, 25, 90);
+        m_writer.Width = c.width;
+        m_writer.Height = c.height;
         EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line, c.description));
         EXPECT_THAT(m_log.Take(), ElementsAre(testing::StartsWith(kLogged)));
         EXPECT_FALSE(m_writer.IsOpen());
