@@ -109,6 +109,9 @@ constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
 constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,
                                                 "Error opening video file. Another writer is recording it."};
 constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video file."};
+constexpr LoggedRuntimeError kNoDescriptorFolder{
+    kSource, 512,
+    "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted."};
 constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header."};
 
 constexpr RuntimeError kUnknownRegister{kSource, 629, "Unknown data read via VideoWriterPort (Address=%x, Length=%d)"};

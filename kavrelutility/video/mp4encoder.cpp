@@ -5,6 +5,8 @@
 #include <kavrel/win/kernel.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/text.h"
 #include "video/errors.h"
@@ -16,6 +18,9 @@ namespace {
 
 /// For both terms of the frame rate. Every MP4 codec can store it, and it holds 30000 / 1001 exactly.
 constexpr int kMaxRateTerm = 65535;
+
+/// Where the descriptors of the process have names, by which libav opens the file.
+constexpr char kDescriptorFolder[] = "/proc/self/fd";
 
 /// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
 constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
@@ -94,9 +99,11 @@ void CMp4Encoder::OpenFile(const std::string& fileName) {
         LogAndThrow(Win::GetLastError() == Win::ERROR_SHARING_VIOLATION ? VideoError::kFileBeingRecorded
                                                                         : VideoError::kFileNotOpened);
     }
-    const std::string url = "file:/proc/self/fd/" + std::to_string(m_holder.Get());
+    const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
     if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
-        LogAndThrow(VideoError::kFileNotOpened);
+        std::error_code error;
+        LogAndThrow(std::filesystem::is_directory(kDescriptorFolder, error) ? VideoError::kFileNotOpened
+                                                                            : VideoError::kNoDescriptorFolder);
     }
     m_file.reset(m_muxer->pb);
 }

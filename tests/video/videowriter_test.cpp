@@ -1,6 +1,8 @@
 #include <kavrel/videowriter.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +184,29 @@ TEST_F(VideoWriter, SetParameterRefusesASideOfOnePixelAndSaysWhy) {
     EXPECT_EQ(m_writer.PlaybackFrameRate.GetValue(), 25);
     EXPECT_THAT(m_log.Take(), IsEmpty());
     EXPECT_NO_THROW(Record(m_path, 1)) << "with the settings before";
+}
+
+TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
+    const std::string missing =
+        "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted.";
+    CChildProcess withoutProc([&] {
+        // In a mount namespace of its own, where an empty folder covers /proc.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return 3;
+        }
+        try {
+            m_writer.Open(m_path);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 512 && error.GetDescription() == missing ? 0 : 1;
+        }
+        return 2;
+    });
+    const int code = withoutProc.Run();
+    if (code == 3) {
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+    }
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
