@@ -1,6 +1,6 @@
 #include "video/aviwriterimpl.h"
 
-#include <kavrel/win/file.h>
+#include <kavrel/win/kernel.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +47,30 @@ AVISTREAMINFOW MakeStreamInfo(const char* fileName, double framesPerSecond) {
     return {.dwScale = kScale, .dwRate = static_cast<DWORD>(rate)};
 }
 
+/// The options that the stream is compressed with, once the dialog has had its say; null for none.
+const AVICOMPRESSOPTIONS* ChooseCompression(SAviCompressionOptions* options) {
+    if (options == nullptr) {
+        return nullptr;
+    }
+    if (options->ShowDialog) {
+        options->DialogAccepted = AVISaveOptions(options->ParentWindow, &options->CompressionOptions);
+        if (!options->DialogAccepted) {
+            return nullptr;
+        }
+    }
+    return &options->CompressionOptions;
+}
+
+std::size_t GetFormatSize(const BITMAPINFO& format) {
+    return sizeof format.bmiHeader + GetColorTableSize(&format.bmiHeader);
+}
+
+/// Refuses what the stream would refuse, with the error of the step that would refuse it once the file is there.
+void QueryFormat(const char* fileName, const AVICOMPRESSOPTIONS* compression, const BITMAPINFO& format) {
+    const HRESULT result = AVIQueryFormat(compression, &format, GetFormatSize(format));
+    Check(result, result == AVIERR_NOCOMPRESSOR ? AviError::kCompressionFailed : AviError::kFormatFailed, fileName);
+}
+
 std::uint32_t GetKeyFrameInterval(const SAviCompressionOptions* options) {
     const std::int64_t interval = options != nullptr ? options->KeyFrameInterval : 1;
     return std::max(static_cast<std::uint32_t>(std::abs(interval)), 1U);
@@ -73,15 +97,23 @@ void CAviWriterImpl::Open(const char* fileName, double framesPerSecond, const SI
     }
     try {
         m_bytesWritten = 0;
+        // The bitmap would refuse it too, but without saying why.
+        if (format.width == 0 || format.height == 0) {
+            LogAndThrow(AviError::kNoPixels, fileName, format.width, format.height);
+        }
         PrepareFrame(format);
-        // Before the file, so that a bad rate does not cost an earlier recording of that name.
+        // All that the stream can refuse comes before the file, so that it does not cost an earlier recording of that
+        // name.
         const AVISTREAMINFOW info = MakeStreamInfo(fileName, framesPerSecond);
+        const AVICOMPRESSOPTIONS* compression = ChooseCompression(options);
+        const BITMAPINFO streamFormat = MakeFormat();
+        QueryFormat(fileName, compression, streamFormat);
         CreateFile(fileName);
         CreateStream(fileName, info);
-        if (options != nullptr) {
-            Compress(fileName, *options);
+        if (compression != nullptr) {
+            Compress(fileName, *compression);
         }
-        SetFormat(fileName);
+        SetFormat(fileName, streamFormat);
     } catch (...) {
         Release();
         throw;
@@ -100,10 +132,12 @@ void CAviWriterImpl::PrepareFrame(const SImageFormat& format) {
 }
 
 void CAviWriterImpl::CreateFile(const char* fileName) {
-    const std::u16string name = ToWideName(fileName);
-    DeleteFileW(name.c_str());
     PAVIFILE file = nullptr;
-    Check(AVIFileOpenW(&file, name.c_str()), AviError::kFileNotCreated, fileName);
+    const HRESULT result = AVIFileOpenW(&file, ToWideName(fileName).c_str());
+    if (result == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)) {
+        LogAndThrow(AviError::kFileBeingRecorded, fileName);
+    }
+    Check(result, AviError::kFileNotCreated, fileName);
     m_file.reset(file);
 }
 
@@ -113,30 +147,26 @@ void CAviWriterImpl::CreateStream(const char* fileName, const AVISTREAMINFOW& in
     m_stream.reset(stream);
 }
 
-void CAviWriterImpl::Compress(const char* fileName, SAviCompressionOptions& options) {
-    if (options.ShowDialog) {
-        options.DialogAccepted = AVISaveOptions(options.ParentWindow, &options.CompressionOptions);
-        if (!options.DialogAccepted) {
-            return;
-        }
-    }
-    PAVISTREAM compressed = nullptr;
-    const HRESULT result = Guard(AviError::kCompressionFatal, [&] {
-        return AVIMakeCompressedStream(&compressed, m_stream.get(), &options.CompressionOptions);
-    });
-    Check(result, AviError::kCompressionFailed, fileName);
-    m_stream.reset(compressed);
-}
-
-void CAviWriterImpl::SetFormat(const char* fileName) {
+BITMAPINFO CAviWriterImpl::MakeFormat() const {
     BITMAPINFO format = CopyBitmapInfo(m_frame);
     // GDI reports a positive height for either line order.
     if (m_frame.GetOrientation() != ImageOrientation_BottomUp) {
         format.bmiHeader.biHeight = -format.bmiHeader.biHeight;
     }
-    const std::size_t size = sizeof format.bmiHeader + GetColorTableSize(&format.bmiHeader);
-    const HRESULT result =
-        Guard(AviError::kFormatFatal, [&] { return AVIStreamSetFormat(m_stream.get(), &format, size); });
+    return format;
+}
+
+void CAviWriterImpl::Compress(const char* fileName, const AVICOMPRESSOPTIONS& compression) {
+    PAVISTREAM compressed = nullptr;
+    const HRESULT result = Guard(AviError::kCompressionFatal,
+                                 [&] { return AVIMakeCompressedStream(&compressed, m_stream.get(), &compression); });
+    Check(result, AviError::kCompressionFailed, fileName);
+    m_stream.reset(compressed);
+}
+
+void CAviWriterImpl::SetFormat(const char* fileName, const BITMAPINFO& format) {
+    const HRESULT result = Guard(AviError::kFormatFatal,
+                                 [&] { return AVIStreamSetFormat(m_stream.get(), &format, GetFormatSize(format)); });
     Check(result, AviError::kFormatFailed, fileName);
 }
 

@@ -41,8 +41,10 @@ private:
     void PrepareFrame(const SImageFormat& format);
     void CreateFile(const char* fileName);
     void CreateStream(const char* fileName, const Win::AVISTREAMINFOW& info);
-    void Compress(const char* fileName, SAviCompressionOptions& options);
-    void SetFormat(const char* fileName);
+    /// The stream's format: the frame's header and colours.
+    Win::BITMAPINFO MakeFormat() const;
+    void Compress(const char* fileName, const Win::AVICOMPRESSOPTIONS& compression);
+    void SetFormat(const char* fileName, const Win::BITMAPINFO& format);
     /// Closes, and returns whether the file could be completed.
     Win::HRESULT Release();
 

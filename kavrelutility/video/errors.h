@@ -20,11 +20,17 @@ constexpr InvalidArgumentError kInvalidImage{"aviwriter", 56, "Cannot write AVI 
 constexpr LoggedArgumentError kNullFileName{kSource, 96, "The AVI file name must not be null."};
 constexpr LoggedArgumentError kNameWithNul{kSource, 98, "The AVI file name must not contain a NUL character."};
 constexpr LoggedRuntimeError kAlreadyOpen{kSource, 102, "Error the AVI writer is already open."};
+constexpr LoggedRuntimeError kNoPixels{
+    kSource, 105,
+    "Cannot create AVI video stream '%hs'. The frame size %d x %d is not supported: width and height must be at least "
+    "1."};
 constexpr LoggedRuntimeError kRateNotSupported{
     kSource, 108,
     "Cannot create AVI video stream '%hs'. The frame rate %g is not supported. An AVI file takes 0.0001 to 429496.7295 "
     "frames a second, positive or negative."};
 constexpr LoggedRuntimeError kFileNotCreated{kSource, 131, "Cannot create AVI file '%hs' hr=%d (%#x)"};
+constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 133,
+                                                "Cannot create AVI file '%hs'. Another writer is recording it."};
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 151, "Cannot create AVI video stream '%hs' hr=%d (%#x)."};
 constexpr FatalError kCompressionFatal{kSource, 195, "AVIMakeCompressedStream fatal exception."};
 constexpr LoggedRuntimeError kCompressionFailed{kSource, 201,
@@ -60,6 +66,8 @@ constexpr char kSource[] = "videowriterimpl";
 
 constexpr LoggedRuntimeError kParametersLocked{kSource, 113,
                                                "Cannot set video writer parameters. The video writer is already open."};
+constexpr InvalidArgumentError kSideOfOne{
+    kSource, 116, "Width and height for video writer cannot be set to %d x %d. A video needs both to be at least 2."};
 constexpr InvalidArgumentError kBadWidth{kSource, 118, "Width value for video writer cannot be set"};
 constexpr InvalidArgumentError kBadHeight{kSource, 120, "Height value for video writer cannot be set"};
 constexpr InvalidArgumentError kBadPixelType{kSource, 122, "PixelFormat value for video writer cannot be set"};
@@ -94,9 +102,16 @@ constexpr LoggedRuntimeError kNoOutputFormat{kSource, 441, "Error in finding out
 constexpr LoggedRuntimeError kNoMemoryForMuxer{kSource, 448, "Error in allocating video format memory."};
 constexpr LoggedRuntimeError kNoEncoder{kSource, 462, "Could not find encoder with id %i on your system."};
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 471, "Could not create avformat stream on your system."};
+constexpr LoggedRuntimeError kOddSize{
+    kSource, 496, "Could not open codec. H.264 needs an even width and height, and %d x %d is not."};
 constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
                                              "Could not open codec. This is caused by wrong AVCodecContext settings."};
+constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,
+                                                "Error opening video file. Another writer is recording it."};
 constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video file."};
+constexpr LoggedRuntimeError kNoDescriptorFolder{
+    kSource, 512,
+    "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted."};
 constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header."};
 
 constexpr RuntimeError kUnknownRegister{kSource, 629, "Unknown data read via VideoWriterPort (Address=%x, Length=%d)"};

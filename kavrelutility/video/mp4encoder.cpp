@@ -2,7 +2,11 @@
 
 #include <kavrel/internal/pixeltypeprivate.h>
 
+#include <kavrel/win/kernel.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/text.h"
 #include "video/errors.h"
@@ -14,6 +18,9 @@ namespace {
 
 /// For both terms of the frame rate. Every MP4 codec can store it, and it holds 30000 / 1001 exactly.
 constexpr int kMaxRateTerm = 65535;
+
+/// Where the descriptors of the process have names, by which libav opens the file.
+constexpr char kDescriptorFolder[] = "/proc/self/fd";
 
 /// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
 constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
@@ -69,26 +76,34 @@ void CMp4Encoder::OpenCodec() {
     if ((m_muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
+    // x264 would refuse it aloud, and leak.
+    if (m_codec->codec_id == AV_CODEC_ID_H264 && (m_settings.width % 2 != 0 || m_settings.height % 2 != 0)) {
+        LogAndThrow(VideoError::kOddSize, m_settings.width, m_settings.height);
+    }
     if (!CanEncodeSize() || m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr) < 0 ||
         m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0) {
         LogAndThrow(VideoError::kCodecNotOpened);
     }
 }
 
-/// The codec would refuse by itself, but aloud for too large a size, and with a leak in x264 for an odd one.
+/// The codec would refuse by itself, but aloud.
 bool CMp4Encoder::CanEncodeSize() const {
-    const bool even = m_settings.width % 2 == 0 && m_settings.height % 2 == 0;
-    return (even || m_codec->codec_id != AV_CODEC_ID_H264) &&
-           m_libav.av_image_check_size(m_settings.width, m_settings.height, kSilence, nullptr) >= 0;
+    return m_libav.av_image_check_size(m_settings.width, m_settings.height, kSilence, nullptr) >= 0;
 }
 
 void CMp4Encoder::OpenFile(const std::string& fileName) {
     // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
     // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
     m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
-    const std::string url = "file:/proc/self/fd/" + std::to_string(m_holder.Get());
-    if (!m_holder.IsOpen() || m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
-        LogAndThrow(VideoError::kFileNotOpened);
+    if (!m_holder.IsOpen()) {
+        LogAndThrow(Win::GetLastError() == Win::ERROR_SHARING_VIOLATION ? VideoError::kFileBeingRecorded
+                                                                        : VideoError::kFileNotOpened);
+    }
+    const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
+    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
+        std::error_code error;
+        LogAndThrow(std::filesystem::is_directory(kDescriptorFolder, error) ? VideoError::kFileNotOpened
+                                                                            : VideoError::kNoDescriptorFolder);
     }
     m_file.reset(m_muxer->pb);
 }

@@ -57,6 +57,10 @@ void CVideoWriterImpl::SetParameter(std::uint32_t width, std::uint32_t height, E
     if (m_encoder) {
         LogAndThrow(VideoError::kParametersLocked);
     }
+    // The features take a side of 1, but Open would refuse it as not parameterised.
+    if (width == 1 || height == 1) {
+        Throw(VideoError::kSideOfOne, width, height);
+    }
     GenApi::INodeMap* map = m_nodeMap.GetNodeMap();
     if (!TrySetIntegerValueByName(map, "Width", width, ValueCorrection_None)) {
         Throw(VideoError::kBadWidth);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <barrier>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -227,18 +228,46 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
     EXPECT_FALSE(m_writer.IsOpen());
 }
 
+TEST_F(AviWriter, AFrameWithoutPixelsIsRefusedAsSuch) {
+    WriteFile(m_path, {1});
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{0, 48}, {64, 0}, {0, 0}};
+    for (const auto& [width, height] : sizes) {
+        const std::uint32_t frameWidth = width;
+        const std::uint32_t frameHeight = height;
+        const std::string refusal = "Cannot create AVI video stream '" + m_path + "'. The frame size " +
+                                    std::to_string(width) + " x " + std::to_string(height) +
+                                    " is not supported: width and height must be at least 1.";
+        EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, frameWidth, frameHeight); },
+                    Raises<RuntimeException>("aviwriterimpl", 105, refusal));
+        EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + refusal));
+    }
+    EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+    EXPECT_FALSE(m_writer.IsOpen());
+}
+
+TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTouched) {
+    WriteFile(m_path, {1});
+    const struct {
+        const char* codec;
+        std::uint32_t width, height;
+        unsigned line;
+    } cases[] = {{"H264", 64, 48, 201}, {"MJPG", 65536, 1, 238}, {"MJPG", 65501, 2, 238}, {"MJPG", 2, 65501, 238}};
+    for (const auto& c : cases) {
+        SAviCompressionOptions options = Codec(c.codec);
+        EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, c.width, c.height, kTopDown, &options); },
+                    Raises<RuntimeException>("aviwriterimpl", c.line, testing::StartsWith("Cannot ")))
+            << c.codec << ' ' << c.width << " x " << c.height;
+        EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
+        EXPECT_FALSE(m_writer.IsOpen());
+    }
+    EXPECT_EQ(m_log.Take().size(), std::size(cases));
+}
+
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
     EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
                 Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
-
-    SAviCompressionOptions options = Codec("H264");
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48, kTopDown, &options); },
-                Raises<RuntimeException>("aviwriterimpl", 201));
-    options = Codec("MJPG");
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 65501, 2, kTopDown, &options); },
-                Raises<RuntimeException>("aviwriterimpl", 238));
 
     m_log.Take();
     const std::string text = "Cannot create AVI file '/nowhere/%s' hr=-2147205009 (0x8004406f)";
@@ -269,10 +298,13 @@ TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
 
 TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     const auto openAnother = [&] { CAviWriter().Open(m_path, 25, BGR8, 8, 8); };
-    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 131); });
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 133); });
     m_writer.Open(m_path, 25, Mono8, 64, 48);
     m_writer.Add(m_grey);
-    EXPECT_EQ(ExitCodeOfFailure(openAnother, 131), 0) << "in this process";
+    EXPECT_THAT(openAnother,
+                Raises<RuntimeException>("aviwriterimpl", 133,
+                                         "Cannot create AVI file '" + m_path + "'. Another writer is recording it."))
+        << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
     m_writer.Add(m_grey);
     m_writer.Close();
@@ -317,7 +349,7 @@ TEST_F(AviWriter, OfTwoWritersThatOpenAnExistingNameAtOnceOneRecordsAtTheName) {
                 const std::jthread second(record, 1);
             }
             const std::string recorded = '-' + std::string(refusal[1] == 0 ? 2 : 1, 'K');
-            faults += refusal[0] + refusal[1] != 131 || ReadIndex(m_path) != recorded;
+            faults += refusal[0] + refusal[1] != 133 || ReadIndex(m_path) != recorded;
         }
         EXPECT_EQ(faults, 0) << "rounds of " << kRounds << " at a " << kind;
     }
@@ -328,7 +360,11 @@ TEST_F(AviWriter, AFolderThatAnotherProgramLocksOnlyDelaysOpen) {
     WriteFile(m_path, {1});
     const int folder = open((m_folder / "").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
     m_writer.Open(m_path, 25, Mono8, 64, 48);
+    const auto delay = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(delay, std::chrono::milliseconds(500));
+    EXPECT_LT(delay, std::chrono::milliseconds(950)) << "one wait, not two";
     m_writer.Add(m_grey);
     m_writer.Close();
     close(folder);

@@ -1,6 +1,8 @@
 #include <kavrel/videowriter.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,9 +126,13 @@ TEST_F(VideoWriter, PlaysAtTheRateAskedForToTheEndOfTheLastFrame) {
         int frames;
         const char* rateDurationAndFrames;
     } cases[] = {
-        {29.97, 10, "2997/100,0.333667,10"}, {30000.0 / 1001, 3, "30000/1001,0.100100,3"},
-        {25, 1, "25/1,0.040000,1"},          {0.5, 2, "1/2,4.000000,2"},
-        {0.001, 7, "1/1000,7000.000000,7"},  {1000, 7, "1000/1,0.007000,7"},
+        {29.97, 10, "2997/100,0.333667,10"},
+        {30000.0 / 1001, 3, "30000/1001,0.100100,3"},
+        {25, 1, "25/1,0.040000,1"},
+        {0.5, 2, "1/2,4.000000,2"},
+        {0.001, 7, "1/1000,7000.000000,7"},
+        {1000, 7, "1000/1,0.007000,7"},
+        {30.0003, 2, "65521/2184,0.066666,2"},
     };
     for (const auto& c : cases) {
         m_writer.PlaybackFrameRate = c.rate;
@@ -167,6 +173,46 @@ TEST_F(VideoWriter, SetParameterStopsAtTheFirstBadValue) {
     EXPECT_THAT(m_log.Take(), IsEmpty());
 }
 
+TEST_F(VideoWriter, SetParameterRefusesASideOfOnePixelAndSaysWhy) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 48}, {64, 1}, {1, 1}, {0, 1}};
+    for (const auto& [width, height] : sizes) {
+        const std::uint32_t videoWidth = width;
+        const std::uint32_t videoHeight = height;
+        EXPECT_THAT([&] { m_writer.SetParameter(videoWidth, videoHeight, Mono8, 50, 90); },
+                    RaisesLine<InvalidArgumentException>(
+                        116, "Width and height for video writer cannot be set to " + std::to_string(width) + " x " +
+                                 std::to_string(height) + ". A video needs both to be at least 2."));
+    }
+    EXPECT_EQ(m_writer.Width.GetValue(), 64);
+    EXPECT_EQ(m_writer.Height.GetValue(), 48);
+    EXPECT_EQ(m_writer.PlaybackFrameRate.GetValue(), 25);
+    EXPECT_THAT(m_log.Take(), IsEmpty());
+    EXPECT_NO_THROW(Record(m_path, 1)) << "with the settings before";
+}
+
+TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
+    const std::string missing =
+        "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted.";
+    CChildProcess withoutProc([&] {
+        // In a mount namespace of its own, where an empty folder covers /proc.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return 3;
+        }
+        try {
+            m_writer.Open(m_path);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 512 && error.GetDescription() == missing ? 0 : 1;
+        }
+        return 2;
+    });
+    const int code = withoutProc.Run();
+    if (code == 3) {
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+    }
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
     EXPECT_EQ(m_writer.ThreadCount.GetValue(), sysconf(_SC_NPROCESSORS_ONLN));
     m_writer.Open(m_path);
@@ -191,18 +237,26 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     CChildProcess withoutReader([&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe); }, 510); });
     EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const std::string odd = "Could not open codec. H.264 needs an even width and height, and ";
     const struct {
         std::uint32_t width, height;
         std::string name;
         unsigned line;
-    } cases[] = {{64, 1, m_path, 141},        {63, 48, m_path, 498},       {64, 47, m_path, 498},
-                 {65536, 65536, m_path, 498}, {64, 48, "/nowhere/x", 510}, {64, 48, "", 510},
-                 {64, 48, "/dev/full", 526},  {64, 48, pipe, 526}};
+        testing::Matcher<std::string> description = testing::_;
+    } cases[] = {{64, 1, m_path, 141},
+                 {63, 48, m_path, 496, odd + "63 x 48 is not."},
+                 {64, 47, m_path, 496, odd + "64 x 47 is not."},
+                 {65536, 65536, m_path, 498},
+                 {64, 48, "/nowhere/x", 510},
+                 {64, 48, "", 510},
+                 {64, 48, "/dev/full", 526},
+                 {64, 48, pipe, 526}};
 
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
-        m_writer.SetParameter(c.width, c.height, Mono8, 25, 90);
-        EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line));
+        m_writer.Width = c.width;
+        m_writer.Height = c.height;
+        EXPECT_THAT([&] { m_writer.Open(c.name); }, RaisesLine(c.line, c.description));
         EXPECT_THAT(m_log.Take(), ElementsAre(testing::StartsWith(kLogged)));
         EXPECT_FALSE(m_writer.IsOpen());
     }
@@ -219,10 +273,11 @@ TEST_F(VideoWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
         other.SetParameter(64, 48, Mono8, 25, 90);
         other.Open(m_path);
     };
-    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 510); });
+    CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 506); });
     m_writer.Open(m_path);
     m_writer.Add(m_grey);
-    EXPECT_EQ(ExitCodeOfFailure(openAnother, 510), 0) << "in this process";
+    EXPECT_THAT(openAnother, RaisesLine(506, "Error opening video file. Another writer is recording it."))
+        << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
     m_writer.Add(m_grey);
     m_writer.Close();

@@ -1,5 +1,7 @@
 #include <kavrel/win/avifile.h>
 
+#include <kavrel/win/kernel.h>
+
 #include <memory>
 
 #include "avifile/container.h"
@@ -13,12 +15,21 @@ int ToJpegQuality(DWORD quality) {
     return quality <= ICQUALITY_HIGH ? static_cast<int>(quality / 100) : kDefaultQuality;
 }
 
+/// Whether the options name a codec that is here: none, or Motion JPEG, which gets its quality.
+bool FindCodec(const AVICOMPRESSOPTIONS& options, std::optional<int>& jpegQuality) {
+    if (options.fccHandler == kMotionJpeg) {
+        jpegQuality = ToJpegQuality(options.dwQuality);
+    }
+    return options.fccHandler == kMotionJpeg || options.fccHandler == 0 || options.fccHandler == FourCc("DIB ");
+}
+
 }  // namespace
 
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name) {
     auto opened = std::make_unique<CAviFile>(name);
     if (!opened->IsOpen()) {
-        return AVIERR_FILEOPEN;
+        return GetLastError() == ERROR_SHARING_VIOLATION ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)
+                                                         : AVIERR_FILEOPEN;
     }
     *file = opened.release();
     return AVIERR_OK;
@@ -39,9 +50,7 @@ HRESULT AVIFileCreateStreamW(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMI
 
 HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const AVICOMPRESSOPTIONS* options) {
     std::optional<int> jpegQuality;
-    if (options->fccHandler == kMotionJpeg) {
-        jpegQuality = ToJpegQuality(options->dwQuality);
-    } else if (options->fccHandler != 0 && options->fccHandler != FourCc("DIB ")) {
+    if (!FindCodec(*options, jpegQuality)) {
         return AVIERR_NOCOMPRESSOR;
     }
     *compressed = new CAviStream(source->GetFile(), jpegQuality);
@@ -54,6 +63,14 @@ void AVIStreamRelease(PAVISTREAM stream) noexcept {
 
 bool AVISaveOptions(HWND, AVICOMPRESSOPTIONS*) {
     return false;
+}
+
+HRESULT AVIQueryFormat(const AVICOMPRESSOPTIONS* options, const BITMAPINFO* format, std::size_t size) {
+    std::optional<int> jpegQuality;
+    if (options != nullptr && !FindCodec(*options, jpegQuality)) {
+        return AVIERR_NOCOMPRESSOR;
+    }
+    return CAviStream::QueryFormat(*format, size, jpegQuality.has_value());
 }
 
 HRESULT AVIStreamSetFormat(PAVISTREAM stream, const BITMAPINFO* format, std::size_t size) {

@@ -33,26 +33,14 @@ SPixelLines GetLines(const BITMAPINFOHEADER& header, const BYTE* bits) {
     return {bits + stride * (height - 1), -stride, width, height, header.biBitCount};
 }
 
-HRESULT SetJpegFormat(CAviFile& file, BITMAPINFOHEADER header) {
-    // A JPEG image is always top-down, and players take a negative height as a request to flip it.
-    header.biHeight = std::abs(header.biHeight);
-    if (header.biWidth > kMaxJpegSide || header.biHeight > kMaxJpegSide) {
-        return AVIERR_BADFORMAT;
-    }
-    header.biCompression = kMotionJpeg;
-    header.biBitCount = 24;
-    header.biClrUsed = 0;
-    return file.SetFormat(header, {});
-}
-
-}  // namespace
-
-HRESULT CAviStream::SetFormat(const BITMAPINFO& format, std::size_t size) {
-    BITMAPINFOHEADER header = format.bmiHeader;
+/// The header and colours of bitmaps that a stream takes, or the refusal of any others.
+HRESULT ReadFormat(const BITMAPINFO& format, std::size_t size, bool jpeg, BITMAPINFOHEADER& header,
+                   std::span<const RGBQUAD>& colors) {
+    header = format.bmiHeader;
     if (size < sizeof header || size > sizeof format) {
         return AVIERR_BADPARAM;
     }
-    std::span<const RGBQUAD> colors(format.bmiColors, (size - sizeof header) / sizeof(RGBQUAD));
+    colors = {format.bmiColors, (size - sizeof header) / sizeof(RGBQUAD)};
     if (HasStandardMasks(header, colors)) {
         // It means the same, and players that take BI_BITFIELDS for a codec show it properly.
         header.biCompression = BI_RGB;
@@ -61,7 +49,36 @@ HRESULT CAviStream::SetFormat(const BITMAPINFO& format, std::size_t size) {
     if (header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight == 0) {
         return AVIERR_BADFORMAT;
     }
-    const HRESULT result = m_jpegQuality ? SetJpegFormat(m_file, header) : m_file.SetFormat(header, colors);
+    if (jpeg && (header.biWidth > kMaxJpegSide || std::abs(header.biHeight) > kMaxJpegSide)) {
+        return AVIERR_BADFORMAT;
+    }
+    return AVIERR_OK;
+}
+
+BITMAPINFOHEADER ToJpegHeader(BITMAPINFOHEADER header) {
+    // A JPEG image is always top-down, and players take a negative height as a request to flip it.
+    header.biHeight = std::abs(header.biHeight);
+    header.biCompression = kMotionJpeg;
+    header.biBitCount = 24;
+    header.biClrUsed = 0;
+    return header;
+}
+
+}  // namespace
+
+HRESULT CAviStream::QueryFormat(const BITMAPINFO& format, std::size_t size, bool compressed) {
+    BITMAPINFOHEADER header{};
+    std::span<const RGBQUAD> colors;
+    return ReadFormat(format, size, compressed, header, colors);
+}
+
+HRESULT CAviStream::SetFormat(const BITMAPINFO& format, std::size_t size) {
+    BITMAPINFOHEADER header{};
+    std::span<const RGBQUAD> colors;
+    HRESULT result = ReadFormat(format, size, m_jpegQuality.has_value(), header, colors);
+    if (result == AVIERR_OK) {
+        result = m_jpegQuality ? m_file.SetFormat(ToJpegHeader(header), {}) : m_file.SetFormat(header, colors);
+    }
     if (result == AVIERR_OK) {
         m_header = header;
     }

@@ -18,6 +18,9 @@ public:
     /// Without a quality, the stream is uncompressed.
     CAviStream(CAviFile& file, std::optional<int> jpegQuality) : m_file(file), m_jpegQuality(jpegQuality) {}
 
+    /// What SetFormat would answer for a stream of that kind, without a file.
+    static HRESULT QueryFormat(const BITMAPINFO& format, std::size_t size, bool compressed);
+
     CAviFile& GetFile() const { return m_file; }
 
     HRESULT SetFormat(const BITMAPINFO& format, std::size_t size);

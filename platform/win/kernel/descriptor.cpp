@@ -1,5 +1,6 @@
 #include <kavrel/win/descriptor.h>
 
+#include <kavrel/win/kernel.h>
 #include <kavrel/win/unicode.h>
 
 #include <fcntl.h>
@@ -41,17 +42,22 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     return *this;
 }
 
-CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
-    const CDescriptor folder = HoldFolder(name, false);
+CDescriptor CDescriptor::CreateUnshared(const char16_t* name, bool replacing) {
+    // One hold for both steps, so that a folder that another program keeps is waited for only once.
+    const CDescriptor folder = HoldFolder(name, replacing);
+    if (replacing) {
+        RemoveUnheld(name);
+    }
     // A pipe that nobody reads would otherwise hold the caller for ever.
     CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
-    // Only a regular file has a size, and only that is held and emptied.
-    if (!file.IsOpen() || (file.GetSize() && !file.Truncate(0))) {
+    if (!file.IsOpen()) {
         return {};
     }
-    // From here on, writes wait as usual.
+    // Only a regular file has a size, and only that is held and emptied. From then on, writes wait as usual.
     const int flags = fcntl(file.m_descriptor, F_GETFL);
-    if (flags < 0 || fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if ((file.GetSize() && !file.Truncate(0)) || flags < 0 ||
+        fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        SetLastError(ERROR_OPEN_FAILED);
         return {};
     }
     return file;
@@ -63,6 +69,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         CDescriptor file(path, flags);
         struct stat status {};
         if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
+            SetLastError(ERROR_OPEN_FAILED);
             return {};
         }
         // Only a regular file holds a recording. Devices and pipes may have any number of writers.
@@ -70,6 +77,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
             return file;
         }
         if (!file.TryHold()) {
+            SetLastError(ERROR_SHARING_VIOLATION);
             return {};
         }
         // Another may have removed the name between the open and the hold, and a new file may have it now. Held
@@ -78,7 +86,19 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
             return file;
         }
     }
+    SetLastError(ERROR_OPEN_FAILED);
     return {};
+}
+
+bool CDescriptor::RemoveUnheld(const char16_t* name) {
+    const std::string path = ToNativeName(name);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
+        return false;
+    }
+    // A link cannot be held. A file is held until it is gone, so that no writer takes it in between.
+    const bool isLink = S_ISLNK(status.st_mode);
+    return (isLink || OpenHeld(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).IsOpen()) && unlink(path.c_str()) == 0;
 }
 
 CDescriptor CDescriptor::HoldFolder(const char16_t* name, bool alone) {

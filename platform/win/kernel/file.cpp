@@ -3,9 +3,7 @@
 #include <kavrel/win/descriptor.h>
 #include <kavrel/win/unicode.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Kavrel::Win {
 namespace {
@@ -55,16 +53,8 @@ bool CFile::Close() {
 }
 
 bool DeleteFileW(const char16_t* name) {
-    const std::string path = ToNativeName(name);
     const CDescriptor folder = CDescriptor::HoldFolder(name, true);
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
-        return false;
-    }
-    // A link cannot be held. A file is held until it is gone, so that no writer takes it in between.
-    const bool isLink = S_ISLNK(status.st_mode);
-    return (isLink || CDescriptor::OpenHeld(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).IsOpen()) &&
-           unlink(path.c_str()) == 0;
+    return CDescriptor::RemoveUnheld(name);
 }
 
 }  // namespace Kavrel::Win

@@ -31,8 +31,9 @@ struct AVISTREAMINFOW {
     DWORD dwRate;
 };
 
-/// Creates the file for writing, or empties it, and holds it until it is released. A file that another writer holds,
-/// in any process, is refused with AVIERR_FILEOPEN and stays whole.
+/// Creates a new file for writing in place of a file or a link of that name, and holds it until it is released. A
+/// device or a pipe is opened as it is. A file that another writer holds, in any process, is refused with
+/// HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) and stays whole; any other failure is AVIERR_FILEOPEN.
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name);
 /// Completes the file with its index and closes it. The handle is gone even if that fails.
 HRESULT AVIFileRelease(PAVIFILE file) noexcept;
@@ -50,6 +51,9 @@ bool AVISaveOptions(HWND parent, AVICOMPRESSOPTIONS* options);
 /// Describes the bitmaps, once, before the first is written: 8-bit grey, 24-bit or 32-bit. `size` counts the header
 /// and the masks and colours behind it.
 HRESULT AVIStreamSetFormat(PAVISTREAM stream, const BITMAPINFO* format, std::size_t size);
+/// Answers as AVIMakeCompressedStream with the options (null for none) and then AVIStreamSetFormat would, without a
+/// file, so that a stream that cannot be made costs no file.
+HRESULT AVIQueryFormat(const AVICOMPRESSOPTIONS* options, const BITMAPINFO* format, std::size_t size);
 /// Stores a bitmap as a sample behind those written so far. Samples that were skipped stay empty. A failure, such as a
 /// full disk or a file at its limit, leaves the earlier samples whole. `bytesWritten` gets the size of a stored sample.
 HRESULT AVIStreamWrite(PAVISTREAM stream, DWORD sample, const void* bits, std::size_t size, DWORD flags,

@@ -26,9 +26,15 @@ public:
     /// A file to write that no other writer shares, as Windows gives it: creates one, or takes one that no descriptor
     /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
-    static CDescriptor CreateUnshared(const char16_t* name);
-    /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it.
+    /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, and
+    /// ERROR_OPEN_FAILED for any other failure.
+    /// `replacing` first removes a file or a link at the name as RemoveUnheld does, so that a new file takes its place.
+    static CDescriptor CreateUnshared(const char16_t* name, bool replacing = false);
+    /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it, with
+    /// the same last error.
     static CDescriptor OpenHeld(const char16_t* name, int flags);
+    /// Removes a regular file or a link at the name, unless another holds the file. The caller holds the folder alone.
+    static bool RemoveUnheld(const char16_t* name);
     /// Holds the folder of the name, so that no removal of a name in it comes between another's open and hold. A
     /// removal takes it alone, an open shares it. Not open if the folder cannot be read.
     static CDescriptor HoldFolder(const char16_t* name, bool alone);
