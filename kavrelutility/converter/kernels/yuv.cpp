@@ -85,9 +85,7 @@ struct SSemiPlanarLayout {
         return {LoadSamples<std::uint8_t>(job.in[0] + x), LoadSamples<std::uint8_t>(job.in[1] + x)};
     }
 
-    static HWY_INLINE Bytes LoadLuma(const SLineJob& job, std::size_t x) {
-        return LoadBytes(job, x).luma;
-    }
+    static HWY_INLINE Bytes LoadLuma(const SLineJob& job, std::size_t x) { return LoadBytes(job, x).luma; }
 
     static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
         return {hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[0] + x)),
