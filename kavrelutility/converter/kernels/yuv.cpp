@@ -43,6 +43,14 @@ struct SPackedLayout {
         return {bytes[LumaByte], bytes[1 - LumaByte]};
     }
 
+    /// With the loads of LoadSamples, which luma alone gains from beyond the nearest caches and in them. The other
+    /// sinks of bytes lost 3 to 5 % with them.
+    static HWY_INLINE Bytes LoadLuma(const SLineJob& job, std::size_t x) {
+        const Bytes first = LoadSamples<std::uint8_t>(job.in[0] + 2 * x);
+        const Bytes second = LoadSamples<std::uint8_t>(job.in[0] + 2 * x + kVectorBytes);
+        return LumaByte == 0 ? hn::ConcatEven(kBytes, second, first) : hn::ConcatOdd(kBytes, second, first);
+    }
+
     /// Each block takes a quarter of its pixels from each quarter of the two vectors, in eights. Within it, the bytes
     /// of each eight are then sorted into luma and chroma.
     static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytesZipped(const SLineJob& job, std::size_t x) {
@@ -76,6 +84,8 @@ struct SSemiPlanarLayout {
     static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytes(const SLineJob& job, std::size_t x) {
         return {LoadSamples<std::uint8_t>(job.in[0] + x), LoadSamples<std::uint8_t>(job.in[1] + x)};
     }
+
+    static HWY_INLINE Bytes LoadLuma(const SLineJob& job, std::size_t x) { return LoadBytes(job, x).luma; }
 
     static HWY_INLINE SLumaAndChroma<std::uint16_t> LoadWords(const SLineJob& job, std::size_t x) {
         return {hn::PromoteTo(kWords, hn::LoadU(kHalfBytes, job.in[0] + x)),
@@ -145,7 +155,7 @@ struct SYuvSource {
 template <class Layout>
 struct SLumaSource : SYuvSource<Layout, std::uint8_t> {
     static HWY_INLINE SPixels<std::uint8_t, 1> Load(const SLineJob& job, std::size_t x) {
-        return {{Layout::LoadBytes(job, x).luma}};
+        return {{Layout::LoadLuma(job, x)}};
     }
 };
 
