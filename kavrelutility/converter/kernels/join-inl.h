@@ -194,15 +194,16 @@ HWY_INLINE void Prefetch(const std::uint8_t* line, std::size_t x) {
     }
 }
 
-/// A step of wide pixels loads many cache lines, and not in order. And the cache lines of a wide output are read before
-/// they are written, which the processor starts too late where the source is narrow. It does not see either coming.
-/// From sources of three bytes a pixel and more, it keeps up with the output, and prefetching that only costs.
+/// A step of wide pixels loads many cache lines, and not in order. And the cache lines of an output are read before
+/// they are written, which the processor starts too late where it also reads several lines or planes, each narrow
+/// against the output. It does not see either coming. From a single line, or from pixels a third as wide as the
+/// output's or wider, it keeps up with the output, and prefetching that only costs.
 template <class Source, class Sink>
 HWY_INLINE void PrefetchWidePixels(const SLineJob& job, std::size_t x) {
     if constexpr (Source::kShape.pixelBytes >= 6) {
         Prefetch<Source::kShape.pixelBytes, false>(job.in[0], x);
     }
-    if constexpr (Sink::kShape.pixelBytes >= 3 && Source::kShape.pixelBytes < 3) {
+    if constexpr (Source::kShape.lines > 1 && Sink::kShape.pixelBytes >= 3 * Source::kShape.pixelBytes) {
         Prefetch<Sink::kShape.pixelBytes, true>(job.out[0], x);
     }
 }

@@ -16,6 +16,22 @@ HWY_BEFORE_NAMESPACE();
 namespace Kavrel::ConverterImpl::HWY_NAMESPACE {
 namespace {
 
+/// Where a load can leave out the bytes past the end of the line at no cost, as with 512-bit vectors. Elsewhere the end
+/// is read from a copy.
+constexpr bool kMasksLoads = kVectorBytes == 64 && !HWY_MEM_OPS_MIGHT_FAULT;
+
+/// The vector at `from`, of which only the bytes before `end` are read, unless that is null.
+template <class Lane>
+HWY_INLINE Vector<Lane> LoadSource(const std::uint8_t* from, const std::uint8_t* end) {
+    if constexpr (kMasksLoads) {
+        if (end != nullptr) {
+            const std::size_t available = end > from ? static_cast<std::size_t>(end - from) : 0;
+            return hn::BitCast(Tag<Lane>(), hn::MaskedLoad(hn::FirstN(kBytes, available), kBytes, from));
+        }
+    }
+    return LoadCachedSamples<Lane>(from);
+}
+
 /// Brings the two bytes that hold each sample into its lane.
 ///
 /// Bytes can only be shuffled within a 128-bit block. So each block, of eight samples, first gets the four 32-bit
@@ -41,8 +57,8 @@ public:
         m_bytes = hn::IfThenElse(lanes, hn::ShiftLeft<8>(m_bytes) | hn::ShiftRight<8>(m_bytes), m_bytes);
     }
 
-    HWY_INLINE Words Load(const std::uint8_t* from) const {
-        return hn::TableLookupBytes(hn::TableLookupLanes(LoadCachedSamples<std::uint32_t>(from), m_groups), m_bytes);
+    HWY_INLINE Words Load(const std::uint8_t* from, const std::uint8_t* end) const {
+        return hn::TableLookupBytes(hn::TableLookupLanes(LoadSource<std::uint32_t>(from, end), m_groups), m_bytes);
     }
 
 private:
@@ -60,8 +76,8 @@ public:
           m_unusedBits(16 - static_cast<int>(samples.bitsPerSample)),
           m_toTop(Splat(1) << (Splat(m_unusedBits) - m_spreader.GetBitInByte())) {}
 
-    HWY_INLINE Words Decode(const std::uint8_t* from) const {
-        return hn::ShiftRightSame(m_spreader.Load(from) * m_toTop, m_unusedBits);
+    HWY_INLINE Words Decode(const std::uint8_t* from, const std::uint8_t* end) const {
+        return hn::ShiftRightSame(m_spreader.Load(from, end) * m_toTop, m_unusedBits);
     }
 
 private:
@@ -81,8 +97,8 @@ public:
         m_toUpperHalf = hn::IfThenElse(firstOfPair, Splat(16), Splat(1));
     }
 
-    HWY_INLINE Words Decode(const std::uint8_t* from) const {
-        const Words bytes = m_spreader.Load(from);
+    HWY_INLINE Words Decode(const std::uint8_t* from, const std::uint8_t* end) const {
+        const Words bytes = m_spreader.Load(from, end);
         const Words low = hn::ShiftRight<4>(bytes * m_toUpperHalf) & m_lowMask;
         return hn::ShiftLeftSame(hn::ShiftRight<8>(bytes), m_lowBits) | low;
     }
@@ -127,8 +143,8 @@ public:
         }
     }
 
-    HWY_INLINE Bytes Decode(const std::uint8_t* from) const {
-        Bytes bytes = LoadCachedSamples<std::uint8_t>(from);
+    HWY_INLINE Bytes Decode(const std::uint8_t* from, const std::uint8_t* end) const {
+        Bytes bytes = LoadSource<std::uint8_t>(from, end);
         if constexpr (kVectorBytes != 16) {
             bytes = hn::BitCast(kBytes, hn::TableLookupLanes(hn::BitCast(kGroups, bytes), m_groups));
         }
@@ -169,8 +185,8 @@ struct SToWords {
     static constexpr std::size_t kBytesPerSample = 2;
 
     template <class Decoder>
-    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t) const {
-        return hn::BitCast(kBytes, decoder.Decode(in));
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t, const std::uint8_t* end) const {
+        return hn::BitCast(kBytes, decoder.Decode(in, end));
     }
 };
 
@@ -182,9 +198,10 @@ struct SToBytes {
     int leftShift;
 
     template <class Decoder>
-    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t bytesPerDecoding) const {
-        return HighBytes(hn::ShiftLeftSame(decoder.Decode(in), leftShift),
-                         hn::ShiftLeftSame(decoder.Decode(in + bytesPerDecoding), leftShift));
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t bytesPerDecoding,
+                          const std::uint8_t* end) const {
+        return HighBytes(hn::ShiftLeftSame(decoder.Decode(in, end), leftShift),
+                         hn::ShiftLeftSame(decoder.Decode(in + bytesPerDecoding, end), leftShift));
     }
 };
 
@@ -195,8 +212,8 @@ struct SNarrowed {
     static constexpr std::size_t kBytesPerSample = 1;
 
     template <class Decoder>
-    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t) const {
-        return decoder.Decode(in);
+    HWY_INLINE Bytes Step(const Decoder& decoder, const std::uint8_t* in, std::size_t, const std::uint8_t* end) const {
+        return decoder.Decode(in, end);
     }
 };
 
@@ -220,20 +237,35 @@ HWY_INLINE void UnpackLine(std::uint8_t* out, const SPackedSamples& samples, con
         if (prefetches) {
             PrefetchAhead(in, kPrefetchDistance);
         }
-        StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
+        StoreSamples(output.Step(decoder, in, bytesPerDecoding, nullptr), out);
         in += bytesPerStep;
         out += kVectorBytes;
+    }
+    if constexpr (kMasksLoads) {
+        // The loads of the rest stop at the end of the line by themselves.
+        const std::uint8_t* const end = in + bytesLeft;
+        for (; count >= Output::kSamples; count -= Output::kSamples) {
+            StoreSamples(output.Step(decoder, in, bytesPerDecoding, end), out);
+            in += bytesPerStep;
+            out += kVectorBytes;
+        }
+        if (count != 0) {
+            std::uint8_t last[kVectorBytes];
+            StoreSamples(output.Step(decoder, in, bytesPerDecoding, end), last);
+            std::copy_n(last, Output::kBytesPerSample * count, out);
+        }
+        return;
     }
     // Fewer bytes than the reach are left, so the steps from the copy read no more than twice the reach.
     std::uint8_t rest[2 * Output::kDecodings * kVectorBytes] = {};
     std::copy_n(in, bytesLeft, rest);
     for (in = rest; count >= Output::kSamples && in + reach <= std::end(rest); count -= Output::kSamples) {
-        StoreSamples(output.Step(decoder, in, bytesPerDecoding), out);
+        StoreSamples(output.Step(decoder, in, bytesPerDecoding, nullptr), out);
         in += bytesPerStep;
         out += kVectorBytes;
     }
     std::uint8_t last[kVectorBytes];
-    StoreSamples(output.Step(decoder, in, bytesPerDecoding), last);
+    StoreSamples(output.Step(decoder, in, bytesPerDecoding, nullptr), last);
     std::copy_n(last, Output::kBytesPerSample * count, out);
 }
 
