@@ -120,10 +120,6 @@ std::optional<std::size_t> CDescriptor::GetSize() const {
     return isRegular ? std::optional<std::size_t>(status.st_size) : std::nullopt;
 }
 
-bool CDescriptor::IsAt(const char16_t* name, bool followingLink) const {
-    return IsAt(ToNativeName(name), followingLink);
-}
-
 bool CDescriptor::IsAt(const std::string& path, bool followingLink) const {
     struct stat atName {};
     struct stat status {};

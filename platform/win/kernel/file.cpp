@@ -1,6 +1,5 @@
 #include <kavrel/win/file.h>
 
-#include <kavrel/win/descriptor.h>
 #include <kavrel/win/unicode.h>
 
 #include <sys/stat.h>
@@ -50,11 +49,6 @@ bool CFile::Close() {
     }
     const bool written = std::ferror(m_stream.get()) == 0;
     return std::fclose(m_stream.release()) == 0 && written;
-}
-
-bool DeleteFileW(const char16_t* name) {
-    const CDescriptor folder = CDescriptor::HoldFolder(name, true);
-    return CDescriptor::RemoveUnheld(name);
 }
 
 }  // namespace Kavrel::Win

@@ -28,13 +28,12 @@ public:
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
     /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, and
     /// ERROR_OPEN_FAILED for any other failure.
-    /// `replacing` first removes a file or a link at the name as RemoveUnheld does, so that a new file takes its place.
+    /// `replacing` first removes a file or a link at the name, unless another holds it, so that a new file takes its
+    /// place.
     static CDescriptor CreateUnshared(const char16_t* name, bool replacing = false);
     /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it, with
     /// the same last error.
     static CDescriptor OpenHeld(const char16_t* name, int flags);
-    /// Removes a regular file or a link at the name, unless another holds the file. The caller holds the folder alone.
-    static bool RemoveUnheld(const char16_t* name);
     /// Holds the folder of the name, so that no removal of a name in it comes between another's open and hold. A
     /// removal takes it alone, an open shares it. Not open if the folder cannot be read.
     static CDescriptor HoldFolder(const char16_t* name, bool alone);
@@ -44,9 +43,6 @@ public:
     int Get() const { return m_descriptor; }
     /// Nothing for a device or a pipe.
     std::optional<std::size_t> GetSize() const;
-    /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
-    bool IsAt(const char16_t* name, bool followingLink = true) const;
-
     /// Up to the end of the file, or `maxSize` bytes.
     std::optional<std::string> Read(std::size_t maxSize = std::string::npos) const;
     /// Writes all bytes: at the offset, if one is given, and else behind the last.
@@ -59,7 +55,10 @@ public:
 private:
     /// By the name that the system uses.
     CDescriptor(const std::string& path, int flags);
+    /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
     bool IsAt(const std::string& path, bool followingLink) const;
+    /// Removes a regular file or a link at the name, unless another holds the file. The caller holds the folder alone.
+    static bool RemoveUnheld(const char16_t* name);
     /// False if another holds the file already. Only OpenHeld holds, as it also checks the name afterwards.
     bool TryHold() const;
 

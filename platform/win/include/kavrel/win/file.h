@@ -38,8 +38,4 @@ private:
     std::unique_ptr<std::FILE, SClose> m_stream;
 };
 
-/// Removes a regular file or a symbolic link, unless a descriptor from CDescriptor::CreateUnshared holds it, as Windows
-/// keeps a file that is open. A file that cannot be opened for reading stays too, as do devices, pipes and folders.
-bool DeleteFileW(const char16_t* name);
-
 }  // namespace Kavrel::Win
