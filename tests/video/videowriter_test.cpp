@@ -207,10 +207,11 @@ TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
         return 2;
     });
     const int code = withoutProc.Run();
-    if (code == 3) {
+    // Only a program without privileges may be denied a mount namespace; as root, the test must not skip itself.
+    if (code == 3 && geteuid() != 0) {
         GTEST_SKIP() << "no mount namespace to hide /proc in";
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0) << "3: no mount namespace to hide /proc in";
 }
 
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
