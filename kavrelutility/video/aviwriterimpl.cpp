@@ -40,7 +40,8 @@ HRESULT Guard(const AviError::FatalError& error, Call call) {
 
 AVISTREAMINFOW MakeStreamInfo(const char* fileName, double framesPerSecond) {
     constexpr DWORD kScale = 10000;
-    const double rate = std::trunc(std::abs(framesPerSecond) * kScale);
+    // Rates given in decimals lie a little above or below their steps as doubles.
+    const double rate = std::round(std::abs(framesPerSecond) * kScale);
     if (!(rate >= 1 && rate <= std::numeric_limits<DWORD>::max())) {
         LogAndThrow(AviError::kRateNotSupported, fileName, framesPerSecond);
     }

@@ -155,14 +155,33 @@ TEST_F(AviWriter, BayerFramesFillTheWholePicture) {
 }
 
 TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
-    const std::pair<double, const char*> rates[] = {
-        {29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}, {-0.0001, "1/10000"}, {429496.7295, "858993459/2000"}};
+    const std::pair<double, const char*> rates[] = {{29.97, "2997/100"},  {-25, "25/1"},
+                                                    {0.5, "1/2"},         {-0.0001, "1/10000"},
+                                                    {0.00006, "1/10000"}, {429496.7295, "858993459/2000"}};
     for (const auto& [rate, fraction] : rates) {
         m_writer.Open(m_path, rate, Mono8, 64, 48);
         m_writer.Add(m_grey);
         m_writer.Close();
         EXPECT_EQ(Probe(m_path, "stream=r_frame_rate"), fraction);
     }
+}
+
+TEST_F(AviWriter, StoresEveryRateOfTwoDecimalsToTheNearestStep) {
+    // Where the stream's header holds its scale and its rate.
+    constexpr std::uint64_t kScaleOffset = 128;
+    int wrong = 0;
+    std::string first;
+    for (std::uint32_t hundredths = 100; hundredths <= 100000; ++hundredths) {
+        m_writer.Open(m_path, hundredths / 100.0, Mono8, 1, 1);
+        m_writer.Close();
+        const std::uint32_t scale = WordAt(m_path, kScaleOffset);
+        const std::uint32_t rate = WordAt(m_path, kScaleOffset + 4);
+        if (scale != 10000 || rate != hundredths * 100) {
+            wrong += 1;
+            first = first.empty() ? std::to_string(hundredths) + " hundredths as " + std::to_string(rate) : first;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "the first: " << first;
 }
 
 TEST_F(AviWriter, MarksKeyFrames) {
@@ -209,7 +228,7 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
     WriteFile(m_path, {1});
     const std::pair<double, const char*> rates[] = {{0, "0"},
                                                     {-0.0, "-0"},
-                                                    {0.0000999, "9.99e-05"},
+                                                    {0.0000499, "4.99e-05"},
                                                     {-0.00001, "-1e-05"},
                                                     {std::nan(""), "nan"},
                                                     {-HUGE_VAL, "-inf"},
