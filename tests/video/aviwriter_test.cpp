@@ -297,13 +297,55 @@ TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     EXPECT_FALSE(m_writer.CanAddWithoutConversion(m_grey));
 }
 
-TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
-    WriteFile(m_folder / "target", {1});
-    std::filesystem::create_symlink("target", m_path);
-    m_writer.Open(m_path, 25, Mono8, 64, 48);
-    m_writer.Close();
-    EXPECT_THAT(ReadFile(m_folder / "target"), ElementsAre(1));
+TEST_F(AviWriter, RecordsThroughALinkIntoItsTarget) {
+    for (const char* target : {"target", "missing"}) {
+        std::filesystem::remove(m_path);
+        std::filesystem::create_symlink(target, m_path);
+        if (target == std::string("target")) {
+            WriteFile(m_folder / target, {1});
+        }
+        m_writer.Open(m_path, 25, Mono8, 64, 48);
+        m_writer.Add(m_grey);
+        m_writer.Close();
+        EXPECT_EQ(std::filesystem::read_symlink(m_path), target);
+        EXPECT_EQ(ReadIndex(m_folder / target), "-K");
+    }
+}
 
+TEST_F(AviWriter, AFileThatTheCallerCouldNotWriteIsRefusedAndKept) {
+    namespace fs = std::filesystem;
+    // Anyone may remove a file from such a folder, but not write into it.
+    fs::permissions(m_folder / "", fs::perms::all);
+    const struct {
+        const char* whose;
+        uid_t owner;
+        fs::perms permissions;
+    } files[] = {{"another's", 65534, fs::perms(0644)}, {"its own, read only", getuid(), fs::perms(0444)}};
+    for (const auto& [whose, owner, permissions] : files) {
+        fs::remove(m_path);
+        WriteFile(m_path, {1});
+        ASSERT_EQ(chown(m_path.c_str(), owner, owner), 0);
+        fs::permissions(m_path, permissions);
+        struct stat before {};
+        stat(m_path.c_str(), &before);
+        {
+            const CPlainPermissions plain;
+            EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48); },
+                        Raises<RuntimeException>("aviwriterimpl", 131))
+                << whose;
+        }
+        struct stat after {};
+        stat(m_path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << whose;
+        EXPECT_EQ(after.st_uid, owner) << whose;
+        EXPECT_EQ(fs::status(m_path).permissions(), permissions) << whose;
+        EXPECT_THAT(ReadFile(m_path), ElementsAre(1)) << whose;
+        EXPECT_FALSE(m_writer.IsOpen());
+    }
+    m_log.Take();
+}
+
+TEST_F(AviWriter, OpenRefusesAPipeThatNobodyReadsAtOnce) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     CChildProcess withoutReader(

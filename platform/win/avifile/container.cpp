@@ -28,7 +28,7 @@ DWORD GetListSize(std::uint64_t begin, std::uint64_t end) {
 
 }  // namespace
 
-CAviFile::CAviFile(const char16_t* name) : m_file(CDescriptor::CreateUnshared(name, true)) {}
+CAviFile::CAviFile(const char16_t* name) : m_file(CDescriptor::CreateUnshared(name)) {}
 
 CAviFile::~CAviFile() {
     Close();
