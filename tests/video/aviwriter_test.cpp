@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,19 +170,23 @@ TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
 TEST_F(AviWriter, StoresEveryRateOfTwoDecimalsToTheNearestStep) {
     // Where the stream's header holds its scale and its rate.
     constexpr std::uint64_t kScaleOffset = 128;
+    // On a disk, every new start of the file would wait for the blocks of the last to be freed.
+    const int memory = memfd_create("rates", MFD_CLOEXEC);
+    const std::string path = "/proc/self/fd/" + std::to_string(memory);
     int wrong = 0;
     std::string first;
     for (std::uint32_t hundredths = 100; hundredths <= 100000; ++hundredths) {
-        m_writer.Open(m_path, hundredths / 100.0, Mono8, 1, 1);
+        m_writer.Open(path, hundredths / 100.0, Mono8, 1, 1);
         m_writer.Close();
-        const std::uint32_t scale = WordAt(m_path, kScaleOffset);
-        const std::uint32_t rate = WordAt(m_path, kScaleOffset + 4);
+        const std::uint32_t scale = WordAt(path, kScaleOffset);
+        const std::uint32_t rate = WordAt(path, kScaleOffset + 4);
         if (scale != 10000 || rate != hundredths * 100) {
             wrong += 1;
             first = first.empty() ? std::to_string(hundredths) + " hundredths as " + std::to_string(rate) : first;
         }
     }
     EXPECT_EQ(wrong, 0) << "the first: " << first;
+    close(memory);
 }
 
 TEST_F(AviWriter, MarksKeyFrames) {
