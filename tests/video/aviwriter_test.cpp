@@ -30,9 +30,12 @@ using testing::IsEmpty;
 
 constexpr EImageOrientation kTopDown = ImageOrientation_TopDown;
 constexpr EImageOrientation kBottomUp = ImageOrientation_BottomUp;
-constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e)";
+// The tests fill the disk with a limit of the file's size, of which the system says this.
+constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e). File too large.";
 constexpr char kIndexError[] =
-    "Failed to write the index of the AVI file. The file plays without it. hr=-2147205010 (0x8004406e)";
+    "Failed to write the index of the AVI file. The file plays without it. hr=-2147205010 (0x8004406e). File too "
+    "large.";
+const std::string kFileError = "Cannot create AVI file '";
 const std::string kLogged = "kavrel.utility.AviWriter error: ";
 
 constexpr struct {
@@ -285,16 +288,38 @@ TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTou
         EXPECT_FALSE(m_writer.IsOpen());
     }
     EXPECT_EQ(m_log.Take().size(), std::size(cases));
+
+    SAviCompressionOptions h264 = Codec("H264");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 64, 48, kTopDown, &h264); },
+                Raises<RuntimeException>("aviwriterimpl", 201,
+                                         "Cannot create compressed AVI video stream '" + m_path +
+                                             "' hr=-2147205007 (0x80044071). The codec 'H264' is not available: an AVI "
+                                             "file is stored as Motion JPEG ('MJPG'), or uncompressed (0 or 'DIB ')."));
+    SAviCompressionOptions unprintable = Codec(
+        "\x01"
+        "ab\x7f");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 64, 48, kTopDown, &unprintable); },
+                Raises<RuntimeException>("aviwriterimpl", 201, testing::HasSubstr("The codec '?ab?' is not")));
+    m_log.Take();
 }
 
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
-                Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
+    const std::pair<EPixelType, std::string> types[] = {{Mono16, "17825799. Mono16"},
+                                                        {static_cast<EPixelType>(0x01080099), "17301657. That code"}};
+    for (const auto& [type, named] : types) {
+        const EPixelType refused = type;
+        EXPECT_THAT(
+            [&] { m_writer.Open(m_path, 25, refused, 64, 48); },
+            Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230,
+                                             "CKavrelBitmapImage does not support the given pixel type " + named +
+                                                 " is no pixel type of an AVI file, which takes Mono8, BGR8 or "
+                                                 "BGRa8; frames of any type are converted to it."));
+    }
+    EXPECT_THAT(m_log.Take(), IsEmpty());
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
 
-    m_log.Take();
-    const std::string text = "Cannot create AVI file '/nowhere/%s' hr=-2147205009 (0x8004406f)";
+    const std::string text = kFileError + "/nowhere/%s' hr=-2147205009 (0x8004406f). The folder does not exist.";
     EXPECT_THAT([&] { m_writer.Open("/nowhere/%s", 25, Mono8, 64, 48); },
                 Raises<RuntimeException>("aviwriterimpl", 131, text));
     EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + text));
@@ -336,7 +361,10 @@ TEST_F(AviWriter, AFileThatTheCallerCouldNotWriteIsRefusedAndKept) {
         {
             const CPlainPermissions plain;
             EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48); },
-                        Raises<RuntimeException>("aviwriterimpl", 131))
+                        Raises<RuntimeException>("aviwriterimpl", 131,
+                                                 kFileError + m_path +
+                                                     "' hr=-2147205009 (0x8004406f). Access is denied: the "
+                                                     "permissions do not allow it."))
                 << whose;
         }
         struct stat after {};
@@ -350,16 +378,46 @@ TEST_F(AviWriter, AFileThatTheCallerCouldNotWriteIsRefusedAndKept) {
     m_log.Take();
 }
 
-TEST_F(AviWriter, OpenRefusesAPipeThatNobodyReadsAtOnce) {
+TEST_F(AviWriter, AnOpenThatTheSystemRefusesSaysWhy) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    CChildProcess withoutReader(
-        [&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, 131); });
-    EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
+    const std::string refusal = kFileError + pipe +
+                                "' hr=-2147205009 (0x8004406f). It is a pipe that nobody reads, or "
+                                "a device that is not there.";
+    CChildProcess withoutReader([&] {
+        try {
+            m_writer.Open(pipe, 25, Mono8, 64, 48);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 131 && error.GetDescription() == refusal ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(withoutReader.Run(), 0) << "at once, with " << refusal;
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, Raises<RuntimeException>("aviwriterimpl", 238));
+    EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); },
+                Raises<RuntimeException>("aviwriterimpl", 238,
+                                         "Cannot set format for AVI file '" + pipe +
+                                             "' hr=-2147205010 (0x8004406e). It is a pipe or a device, which cannot be "
+                                             "written at a place of choice."));
     close(reader);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    const struct {
+        std::string name;
+        unsigned line;
+        const char* cause;
+    } refused[] = {
+        {m_folder / "missing/a.avi", 131, "hr=-2147205009 (0x8004406f). The folder does not exist."},
+        {m_folder / "", 131, "hr=-2147205009 (0x8004406f). The name is that of a folder."},
+        {pipe + "/a.avi", 131, "hr=-2147205009 (0x8004406f). The folder does not exist."},
+        {"/dev/full", 238, "hr=-2147205010 (0x8004406e). The disk is full."},
+    };
+    for (const auto& [name, line, cause] : refused) {
+        EXPECT_THAT([&] { m_writer.Open(name, 25, Mono8, 64, 48); },
+                    Raises<RuntimeException>("aviwriterimpl", line, testing::EndsWith("'" + name + "' " + cause)));
+    }
+    EXPECT_FALSE(m_writer.IsOpen());
+    m_log.Take();
 }
 
 TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
@@ -511,7 +569,10 @@ TEST_F(AviWriter, TheFrameThatWouldPassFourGibibytesFailsAndTheFileClosesWhole) 
         fallocate(file, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, start + kMargin, frame.size() - kMargin);
     }
     close(file);
-    EXPECT_THAT(add, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+    EXPECT_THAT(add, Raises<RuntimeException>("aviwriterimpl", 401,
+                                              "Failed to write AVI frame. hr=-2147205010 (0x8004406e). The frame would "
+                                              "take the file past 4 GiB, the most that an AVI file holds: close it, "
+                                              "and add the frame to the next file."));
     m_writer.Close();
     EXPECT_EQ(ReadIndex(m_path), '-' + std::string(255, 'K'));
     EXPECT_EQ(Probe(m_path, "packet=pts,size", "-read_intervals 10.16"), "254,16777200 255,16777200");

@@ -53,7 +53,7 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
     const int flags = fcntl(file.m_descriptor, F_GETFL);
     if ((file.GetSize() && !file.Truncate(0)) || flags < 0 ||
         fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        SetLastError(ERROR_OPEN_FAILED);
+        SetLastError(FromErrno(errno));
         return {};
     }
     return file;
@@ -65,7 +65,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         CDescriptor file(path, flags);
         struct stat status {};
         if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
-            SetLastError(ERROR_OPEN_FAILED);
+            SetLastError(FromErrno(errno));
             return {};
         }
         // Only a regular file holds a recording. Devices and pipes may have any number of writers.

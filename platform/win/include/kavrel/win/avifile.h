@@ -1,7 +1,8 @@
 // Writes AVI files of up to 4 GiB with one video stream.
 //
 // A file and its streams are for one thread at a time, and the streams are released before their file. Failures are
-// results, except that std::bad_alloc passes through.
+// results, except that std::bad_alloc passes through, and GetLastError then tells why: ERROR_FILE_TOO_LARGE for a
+// sample that would take the file past 4 GiB.
 #pragma once
 
 #include <kavrel/win/avioptions.h>

@@ -26,8 +26,8 @@ public:
     /// A file to write that no other writer shares, as Windows gives it: creates one, or takes one that no descriptor
     /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
-    /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, and
-    /// ERROR_OPEN_FAILED for any other failure.
+    /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, the system's cause
+    /// (FromErrno) where the system refused, and ERROR_OPEN_FAILED for a name that others kept changing.
     static CDescriptor CreateUnshared(const char16_t* name);
     /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it, with
     /// the same last error.
