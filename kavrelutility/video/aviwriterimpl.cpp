@@ -18,6 +18,7 @@ namespace {
 using namespace Win;
 using GenICam::AutoLock;
 
+// The names of the pixel types, for a refusal that names the type.
 #define KAVREL_NAMED(type) \
     { type, #type }
 constexpr struct {

@@ -295,9 +295,7 @@ TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTou
                                          "Cannot create compressed AVI video stream '" + m_path +
                                              "' hr=-2147205007 (0x80044071). The codec 'H264' is not available: an AVI "
                                              "file is stored as Motion JPEG ('MJPG'), or uncompressed (0 or 'DIB ')."));
-    SAviCompressionOptions unprintable = Codec(
-        "\x01"
-        "ab\x7f");
+    SAviCompressionOptions unprintable = Codec("\001ab\177");
     EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 64, 48, kTopDown, &unprintable); },
                 Raises<RuntimeException>("aviwriterimpl", 201, testing::HasSubstr("The codec '?ab?' is not")));
     m_log.Take();
