@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -27,6 +28,7 @@ constexpr int kMaxLinks = 40;
 constexpr int kNewNameAttempts = 16;
 /// Of the old name in a new file's name, which must stay within the system's limit.
 constexpr std::size_t kMaxNameStem = 200;
+constexpr char kNameTaken[] = "Another program created a file of that name";
 
 std::span<const std::byte> BytesOf(std::string_view text) {
     return std::as_bytes(std::span(text));
@@ -77,6 +79,14 @@ std::string MakeNewName(const std::string& name) {
     return '.' + name.substr(0, kMaxNameStem) + number;
 }
 
+std::string DescribeError(int error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return "The disk is full";
+    }
+    char text[256];
+    return strerror_r(error != 0 ? error : EIO, text, sizeof text);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const char* fileName) {
@@ -93,20 +103,27 @@ CTextFileWriter::CTextFileWriter(const char* fileName) {
         return;
     }
     const fs::path path = FollowLinks(name);
-    m_folder = CDescriptor(nullptr, path.has_parent_path() ? path.parent_path() : ".", O_RDONLY | O_DIRECTORY);
     m_name = path.filename();
-    if (!m_folder.IsOpen() || m_name.empty()) {
+    OpenFolder(path.has_parent_path() ? path.parent_path() : ".");
+    if (!m_folder.IsOpen()) {
+        return;
+    }
+    if (m_name.empty()) {
+        Fail(EISDIR);
         return;
     }
     if (fstatat(m_folder.Get(), m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         m_way = EWay::Create;
         if (errno == ENOENT) {
             CreateNewFile(nullptr);
+        } else {
+            Fail(errno);
         }
         return;
     }
     // Neither way may pass over permissions that keep the file from being written.
     if (!CDescriptor(&m_folder, m_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK).IsOpen()) {
+        Fail(errno);
         return;
     }
     m_way = EWay::Replace;
@@ -114,6 +131,7 @@ CTextFileWriter::CTextFileWriter(const char* fileName) {
         return;
     }
     m_way = EWay::Overwrite;
+    m_failure.clear();
     OpenInPlace();
 }
 
@@ -128,25 +146,48 @@ bool CTextFileWriter::Write(std::string_view text) {
         m_file.Close();
         return isWritten;
     }
-    if (m_file.Write(BytesOf(bytes)) && m_file.Flush() && m_file.Close() && Commit()) {
-        // The new name is in place already; only a power cut could still take it.
-        m_folder.Flush();
-        return true;
+    if (!m_file.Write(BytesOf(bytes)) || !m_file.Flush() || !m_file.Close()) {
+        Fail(errno);
+        RemoveNewFile();
+        return false;
     }
-    RemoveNewFile();
-    return false;
+    if (!Commit()) {
+        RemoveNewFile();
+        return false;
+    }
+    // The new name is in place already; only a power cut could still take it.
+    m_folder.Flush();
+    return true;
+}
+
+void CTextFileWriter::OpenFolder(const std::string& folder) {
+    m_folder = CDescriptor(nullptr, folder, O_RDONLY | O_DIRECTORY);
+    // A folder that may be entered and written but not listed takes new files all the same. It cannot be flushed.
+    if (!m_folder.IsOpen() && errno == EACCES) {
+        m_folder = CDescriptor(nullptr, folder, O_PATH | O_DIRECTORY);
+    }
+    if (!m_folder.IsOpen()) {
+        Fail(errno);
+    }
 }
 
 void CTextFileWriter::OpenDevice(const std::string& name) {
     m_file = CDescriptor(nullptr, name, O_WRONLY);
-    // A regular file that took the name since would be written without a way back.
-    if (m_file.GetSize()) {
+    if (!m_file.IsOpen()) {
+        Fail(errno);
+    } else if (m_file.GetSize()) {
+        // A regular file that took the name since would be written without a way back.
         m_file.Close();
+        Fail(kNameTaken);
     }
 }
 
 void CTextFileWriter::OpenInPlace() {
     m_file = CDescriptor(&m_folder, m_name, O_RDWR | O_NOFOLLOW);
+    if (!m_file.IsOpen()) {
+        Fail(errno);
+        return;
+    }
     if (!m_file.GetSize()) {
         return;
     }
@@ -154,6 +195,7 @@ void CTextFileWriter::OpenInPlace() {
     // not written.
     m_former = m_file.Read();
     if (!m_former) {
+        Fail(errno);
         m_file.Close();
     }
 }
@@ -168,8 +210,14 @@ bool CTextFileWriter::CreateNewFile(const struct stat* former) {
             break;
         }
     }
+    if (!m_file.IsOpen()) {
+        Fail(errno);
+        m_newName.clear();
+        return false;
+    }
     struct stat created {};
-    if (!m_file.IsOpen() || fstat(m_file.Get(), &created) != 0) {
+    if (fstat(m_file.Get(), &created) != 0) {
+        Fail(errno);
         m_file.Close();
         m_newName.clear();
         return false;
@@ -185,6 +233,7 @@ bool CTextFileWriter::CreateNewFile(const struct stat* former) {
         fchmod(m_file.Get(), former->st_mode & 07777) == 0) {
         return true;
     }
+    Fail(errno);
     RemoveNewFile();
     m_file.Close();
     return false;
@@ -194,7 +243,7 @@ bool CTextFileWriter::Commit() {
     const int folder = m_folder.Get();
     if (m_way == EWay::Replace) {
         if (renameat(folder, m_newName.c_str(), folder, m_name.c_str()) != 0) {
-            return false;
+            return Fail(errno);
         }
         m_newName.clear();
         return true;
@@ -205,20 +254,21 @@ bool CTextFileWriter::Commit() {
     }
     // A file system that cannot rename so links the name instead, which fails as well where the name is taken.
     if ((errno != EINVAL && errno != ENOSYS) || linkat(folder, m_newName.c_str(), folder, m_name.c_str(), 0) != 0) {
-        return false;
+        return errno == EEXIST ? Fail(kNameTaken) : Fail(errno);
     }
     RemoveNewFile();
     return true;
 }
 
-bool CTextFileWriter::Overwrite(std::string_view bytes) const {
+bool CTextFileWriter::Overwrite(std::string_view bytes) {
     if (!m_former) {
-        return m_file.Write(BytesOf(bytes));
+        return m_file.Write(BytesOf(bytes)) || Fail(errno);
     }
     // Cut only at the end: until then, putting the former bytes back takes no room that the file does not have.
     const bool isWritten = m_file.Write(BytesOf(bytes), 0) && m_file.Flush() &&
                            (m_former->size() <= bytes.size() || (m_file.Truncate(bytes.size()) && m_file.Flush()));
     if (!isWritten) {
+        Fail(errno);
         m_file.Write(BytesOf(*m_former), 0);
         m_file.Truncate(m_former->size());
         m_file.Flush();
@@ -233,6 +283,17 @@ void CTextFileWriter::RemoveNewFile() {
         unlinkat(m_folder.Get(), m_newName.c_str(), 0);
     }
     m_newName.clear();
+}
+
+bool CTextFileWriter::Fail(int error) {
+    return Fail(DescribeError(error).c_str());
+}
+
+bool CTextFileWriter::Fail(const char* cause) {
+    if (m_failure.empty()) {
+        m_failure = cause;
+    }
+    return false;
 }
 
 }  // namespace Kavrel

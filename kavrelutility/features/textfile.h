@@ -29,6 +29,8 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     /// Once only.
     bool Write(std::string_view text);
+    /// Why the file could not be opened or written: a sentence without its full stop.
+    const std::string& GetFailure() const { return m_failure; }
 
 private:
     enum class EWay {
@@ -37,14 +39,18 @@ private:
         Overwrite,
     };
 
+    void OpenFolder(const std::string& folder);
     void OpenDevice(const std::string& name);
     void OpenInPlace();
     /// False if the new file cannot take the place of the old one, described by `former` unless that is null.
     bool CreateNewFile(const struct stat* former);
     bool Commit();
-    bool Overwrite(std::string_view bytes) const;
+    bool Overwrite(std::string_view bytes);
     /// Only this writer's own new file, not one that has taken its name since.
     void RemoveNewFile();
+    /// Keeps the first cause, and returns false.
+    bool Fail(int error);
+    bool Fail(const char* cause);
 
     Win::CDescriptor m_folder;
     /// In the folder.
@@ -58,6 +64,7 @@ private:
     ino_t m_newInode = 0;
     /// What a file that is overwritten held. Nothing for a device or a pipe.
     std::optional<std::string> m_former;
+    std::string m_failure;
 };
 
 }  // namespace Kavrel

@@ -237,7 +237,10 @@ TEST_F(FeatureFile, ASaveToAMissingNameLeavesTheFileThatAnotherProgramPutThereMe
         }
     };
     EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); },
-                Raises<RuntimeException>("featurepersistence", 209));
+                Raises<RuntimeException>("featurepersistence", 209,
+                                         "The file could not be saved. Another program created a file of that name. "
+                                         "The file is '" +
+                                             m_path + "'."));
     EXPECT_EQ(ToText(ReadFile(m_path)), "other");
     EXPECT_EQ(ListFolder(), std::set<std::string>{fs::path(m_path).filename()});
 }
@@ -261,7 +264,8 @@ TEST_F(FeatureFile, SurvivesAFullDisk) {
         const CFileSizeLimit limit(50);
         CFeaturePersistence::Save(m_path, m_map);
     };
-    const auto notSaved = Raises<RuntimeException>("featurepersistence", 234, "The file could not be saved.");
+    const auto notSaved = Raises<RuntimeException>(
+        "featurepersistence", 234, "The file could not be saved. File too large. The file is '" + m_path + "'.");
     EXPECT_THAT(saveWithoutRoom, notSaved);
     EXPECT_FALSE(fs::exists(m_path));
     for (const std::size_t size : {10, 80, 9000}) {
@@ -270,7 +274,8 @@ TEST_F(FeatureFile, SurvivesAFullDisk) {
         EXPECT_EQ(ReadFile(m_path), RandomBytes(size, 1));
     }
     EXPECT_THAT([] { CFeaturePersistence::Save("/dev/full", CCamera(Generation_Sequencer, 2, 0).map); },
-                Raises<RuntimeException>("featurepersistence", 135));
+                Raises<RuntimeException>("featurepersistence", 135,
+                                         "The file could not be saved. The disk is full. The file is '/dev/full'."));
 }
 
 TEST_F(FeatureFile, ANameThatCannotBeOpenedIsRefused) {
@@ -281,9 +286,39 @@ TEST_F(FeatureFile, ANameThatCannotBeOpenedIsRefused) {
     for (const std::string& path : {m_folder / "missing/file", m_folder / "."}) {
         EXPECT_THAT([&] { CFeaturePersistence::Load(path, m_map); },
                     Raises<RuntimeException>("featurepersistence", 463, "The file could not opened for reading."));
-        EXPECT_THAT([&] { CFeaturePersistence::Save(path, m_map); },
-                    Raises<RuntimeException>("featurepersistence", 488, "The file could not opened for writing."));
     }
+    fs::create_directory(m_folder / "closed");
+    fs::permissions(m_folder / "closed", fs::perms(0500));
+    const std::pair<std::string, const char*> causeByPath[] = {
+        {m_folder / "missing/file", "No such file or directory"},
+        {m_folder / ".", "Is a directory"},
+        {m_folder / "closed/file", "Permission denied"},
+    };
+    const CPlainPermissions plain;
+    for (const auto& [path, cause] : causeByPath) {
+        EXPECT_THAT([&] { CFeaturePersistence::Save(path, m_map); },
+                    Raises<RuntimeException>("featurepersistence", 488,
+                                             "The file could not opened for writing. " + std::string(cause) +
+                                                 ". The file is '" + path + "'."));
+    }
+}
+
+TEST_F(FeatureFile, IsSavedAndLoadedInAFolderThatCannotBeListed) {
+    const std::string name = fs::path(m_path).filename();
+    fs::create_symlink(name, m_folder / "link");
+    fs::permissions(m_folder / "", fs::perms(0300));
+    {
+        const CPlainPermissions plain;
+        CFeaturePersistence::Save(m_path, m_map);
+        m_map.Write("Label", "second");
+        CFeaturePersistence::Save(m_folder / "link", m_map);
+        m_map.Write("Label", "third");
+        CFeaturePersistence::Load(m_path, m_map);
+    }
+    fs::permissions(m_folder / "", fs::perms::owner_all);
+    EXPECT_EQ(m_map.Read("Label"), "second");
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
+    EXPECT_EQ(ListFolder(), (std::set<std::string>{"link", name}));
 }
 
 }  // namespace
