@@ -3,7 +3,9 @@
 #include <kavrel/win/descriptor.h>
 #include <kavrel/win/unicode.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,7 +13,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -28,7 +32,15 @@ constexpr int kMaxLinks = 40;
 constexpr int kNewNameAttempts = 16;
 /// Of the old name in a new file's name, which must stay within the system's limit.
 constexpr std::size_t kMaxNameStem = 200;
+constexpr std::size_t kNewNameDigits = 8;
+/// A new file without a name is linked by the name of its descriptor here.
+constexpr char kDescriptorFolder[] = "/proc/self/fd";
+/// Far longer than a save takes between creating its new file and holding it.
+constexpr std::time_t kAbandonedAge = 60;
 constexpr char kNameTaken[] = "Another program created a file of that name";
+
+/// Marks a new file that had no name until it was whole. Another is named as soon as it is made.
+constexpr char kLinkedAtEnd = '~';
 
 std::span<const std::byte> BytesOf(std::string_view text) {
     return std::as_bytes(std::span(text));
@@ -72,11 +84,29 @@ bool HasAttributes(const fs::path& path) {
     return false;
 }
 
+std::string GetNewNamePrefix(const std::string& name) {
+    return '.' + name.substr(0, kMaxNameStem) + '.';
+}
+
 /// Hidden beside the old one, and not likely to be taken.
-std::string MakeNewName(const std::string& name) {
+std::string MakeNewName(const std::string& name, bool isLinkedAtEnd) {
     char number[16];
-    std::snprintf(number, sizeof number, ".%08x", std::random_device()());
-    return '.' + name.substr(0, kMaxNameStem) + number;
+    std::snprintf(number, sizeof number, "%08x", std::random_device()());
+    return GetNewNamePrefix(name) + (isLinkedAtEnd ? std::string(1, kLinkedAtEnd) : "") + number;
+}
+
+/// Whether the new file was linked at the end, if it is a new file of that name at all.
+std::optional<bool> ParseNewName(std::string_view newName, const std::string& name) {
+    const std::string prefix = GetNewNamePrefix(name);
+    if (!newName.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    newName.remove_prefix(prefix.size());
+    const bool isLinkedAtEnd = newName.starts_with(kLinkedAtEnd);
+    newName.remove_prefix(isLinkedAtEnd ? 1 : 0);
+    const bool isNumber =
+        newName.size() == kNewNameDigits && newName.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return isNumber ? std::optional(isLinkedAtEnd) : std::nullopt;
 }
 
 std::string DescribeError(int error) {
@@ -85,6 +115,21 @@ std::string DescribeError(int error) {
     }
     char text[256];
     return strerror_r(error != 0 ? error : EIO, text, sizeof text);
+}
+
+struct SCloseListing {
+    void operator()(DIR* listing) const { closedir(listing); }
+};
+using FolderListing = std::unique_ptr<DIR, SCloseListing>;
+
+/// Nothing if the folder may not be listed.
+FolderListing ListFolder(const CDescriptor& folder) {
+    const int descriptor = openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderListing listing(descriptor >= 0 ? fdopendir(descriptor) : nullptr);
+    if (!listing && descriptor >= 0) {
+        close(descriptor);
+    }
+    return listing;
 }
 
 }  // namespace
@@ -146,17 +191,21 @@ bool CTextFileWriter::Write(std::string_view text) {
         m_file.Close();
         return isWritten;
     }
-    if (!m_file.Write(BytesOf(bytes)) || !m_file.Flush() || !m_file.Close()) {
+    // A file without a name would be gone once closed.
+    if (!m_file.Write(BytesOf(bytes)) || !m_file.Flush() || (!m_isUnnamed && !m_file.Close())) {
         Fail(errno);
         RemoveNewFile();
         return false;
     }
-    if (!Commit()) {
+    const bool isCommitted = Commit();
+    m_file.Close();
+    if (!isCommitted) {
         RemoveNewFile();
         return false;
     }
     // The new name is in place already; only a power cut could still take it.
     m_folder.Flush();
+    RemoveAbandonedFiles();
     return true;
 }
 
@@ -201,18 +250,9 @@ void CTextFileWriter::OpenInPlace() {
 }
 
 bool CTextFileWriter::CreateNewFile(const struct stat* former) {
-    for (int attempt = 0; attempt < kNewNameAttempts && !m_file.IsOpen(); ++attempt) {
-        m_newName = MakeNewName(m_name);
-        CDescriptor file(&m_folder, m_newName, O_WRONLY | O_CREAT | O_EXCL, former ? 0600 : 0666);
-        if (file.IsOpen()) {
-            m_file = std::move(file);
-        } else if (errno != EEXIST) {
-            break;
-        }
-    }
-    if (!m_file.IsOpen()) {
-        Fail(errno);
-        m_newName.clear();
+    // Private until it has the owner and the permissions of the old file.
+    const unsigned mode = former != nullptr ? 0600 : 0666;
+    if (!OpenUnnamedFile(mode) && !OpenNamedFile(mode)) {
         return false;
     }
     struct stat created {};
@@ -239,8 +279,57 @@ bool CTextFileWriter::CreateNewFile(const struct stat* former) {
     return false;
 }
 
+bool CTextFileWriter::OpenUnnamedFile(unsigned mode) {
+    if (access(kDescriptorFolder, X_OK) != 0) {
+        return false;
+    }
+    m_file = CDescriptor(&m_folder, ".", O_WRONLY | O_TMPFILE, mode);
+    if (!m_file.IsOpen()) {
+        return false;
+    }
+    m_isUnnamed = true;
+    // Held before it has a name, so that no other save takes it for abandoned.
+    flock(m_file.Get(), LOCK_EX | LOCK_NB);
+    return true;
+}
+
+bool CTextFileWriter::OpenNamedFile(unsigned mode) {
+    for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
+        m_newName = MakeNewName(m_name, false);
+        m_file = CDescriptor(&m_folder, m_newName, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (m_file.IsOpen()) {
+            flock(m_file.Get(), LOCK_EX | LOCK_NB);
+            return true;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    Fail(errno);
+    m_newName.clear();
+    return false;
+}
+
 bool CTextFileWriter::Commit() {
     const int folder = m_folder.Get();
+    if (m_isUnnamed && m_way == EWay::Create) {
+        // Fails where the name is taken.
+        return Link(m_name) || (errno == EEXIST ? Fail(kNameTaken) : Fail(errno));
+    }
+    if (m_isUnnamed) {
+        // Only a file with a name can take the place of another in one step. It has that name for a moment only.
+        for (int attempt = 0; attempt < kNewNameAttempts && m_isUnnamed; ++attempt) {
+            m_newName = MakeNewName(m_name, true);
+            m_isUnnamed = !Link(m_newName);
+            if (m_isUnnamed && errno != EEXIST) {
+                break;
+            }
+        }
+        if (m_isUnnamed) {
+            m_newName.clear();
+            return Fail(errno);
+        }
+    }
     if (m_way == EWay::Replace) {
         if (renameat(folder, m_newName.c_str(), folder, m_name.c_str()) != 0) {
             return Fail(errno);
@@ -258,6 +347,11 @@ bool CTextFileWriter::Commit() {
     }
     RemoveNewFile();
     return true;
+}
+
+bool CTextFileWriter::Link(const std::string& name) {
+    const std::string self = std::string(kDescriptorFolder) + '/' + std::to_string(m_file.Get());
+    return linkat(AT_FDCWD, self.c_str(), m_folder.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool CTextFileWriter::Overwrite(std::string_view bytes) {
@@ -283,6 +377,36 @@ void CTextFileWriter::RemoveNewFile() {
         unlinkat(m_folder.Get(), m_newName.c_str(), 0);
     }
     m_newName.clear();
+}
+
+void CTextFileWriter::RemoveAbandonedFiles() const {
+    const FolderListing listing = ListFolder(m_folder);
+    if (!listing) {
+        return;
+    }
+    const std::time_t oldest = std::time(nullptr) - kAbandonedAge;
+    for (const dirent* entry = readdir(listing.get()); entry != nullptr; entry = readdir(listing.get())) {
+        const std::optional<bool> isLinkedAtEnd = ParseNewName(entry->d_name, m_name);
+        if (!isLinkedAtEnd) {
+            continue;
+        }
+        CDescriptor file(&m_folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (!file.IsOpen()) {
+            file = CDescriptor(&m_folder, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+        }
+        struct stat status {};
+        if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+            continue;
+        }
+        // A living save holds its new file, though one that it has only just created and named not yet.
+        const bool mayBeHeldSoon = !*isLinkedAtEnd && status.st_mtime >= oldest;
+        struct stat atName {};
+        if (!mayBeHeldSoon && flock(file.Get(), LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(m_folder.Get(), entry->d_name, &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+            atName.st_dev == status.st_dev && atName.st_ino == status.st_ino) {
+            unlinkat(m_folder.Get(), entry->d_name, 0);
+        }
+    }
 }
 
 bool CTextFileWriter::Fail(int error) {

@@ -1,13 +1,19 @@
 #include <kavrel/featurepersistence.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <barrier>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -15,6 +21,7 @@
 #include "support/errors.h"
 #include "support/files.h"
 #include "support/fulldisk.h"
+#include "support/process.h"
 
 namespace Kavrel::Test {
 namespace {
@@ -243,6 +250,84 @@ TEST_F(FeatureFile, ASaveToAMissingNameLeavesTheFileThatAnotherProgramPutThereMe
                                              m_path + "'."));
     EXPECT_EQ(ToText(ReadFile(m_path)), "other");
     EXPECT_EQ(ListFolder(), std::set<std::string>{fs::path(m_path).filename()});
+}
+
+TEST_F(FeatureFile, ASaveThatIsKilledLeavesTheFileWholeAndNothingBehind) {
+    constexpr int kRounds = 100;
+    const std::string name = fs::path(m_path).filename();
+    const std::string header = m_saved.substr(0, m_saved.find("Label"));
+    std::minstd_rand random(12);
+    std::string former;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string text =
+            header + "Label\t" + std::string(400'000, static_cast<char>('a' + round % 26)) + "\r\n";
+        m_map.Write("Label", text.substr(header.size() + 6, 400'000));
+        {
+            CChildProcess saver([&]() -> int {
+                for (;;) {
+                    CFeaturePersistence::Save(m_path, m_map);
+                }
+            });
+            saver.Run(std::chrono::milliseconds(random() % 30));
+        }
+        const std::string saved = fs::exists(m_path) ? ToText(ReadFile(m_path)) : "";
+        ASSERT_TRUE(saved == former || saved == text) << "round " << round << ": " << saved.size() << " bytes";
+        former = saved;
+    }
+    const std::size_t leftBehind = ListFolder().size() - 1;
+    CFeaturePersistence::Save(m_path, m_map);
+    EXPECT_EQ(ListFolder(), std::set<std::string>{name}) << leftBehind << " left behind by the killed saves";
+}
+
+TEST_F(FeatureFile, WithoutProcASaveStillReplacesTheFileWholeAndLeavesNothingBehind) {
+    const std::string name = fs::path(m_path).filename();
+    CChildProcess withoutProc([&] {
+        // In a mount namespace of its own, where an empty folder covers /proc.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return 3;
+        }
+        CFeaturePersistence::Save(m_path, m_map);
+        WriteFile(m_path, ToBytes("former"));
+        fs::permissions(m_path, fs::perms(0640));
+        CFeaturePersistence::Save(m_path, m_map);
+        try {
+            const CFileSizeLimit limit(50);
+            CFeaturePersistence::Save(m_path, CCamera(Generation_Sequence, 2, 0).map);
+            return 1;
+        } catch (const RuntimeException&) {
+        }
+        const bool isWhole = ToText(ReadFile(m_path)) == m_saved && fs::status(m_path).permissions() == fs::perms(0640);
+        return isWhole && ListFolder() == std::set<std::string>{name} ? 0 : 2;
+    });
+    const int code = withoutProc.Run();
+    if (code == 3 && geteuid() != 0) {
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+    }
+    EXPECT_EQ(code, 0) << "1: a save without room succeeded, 2: a file was lost or left behind, 3: no mount namespace";
+}
+
+TEST_F(FeatureFile, ASaveRemovesTheNewFilesThatKilledSavesLeftAndNoOthers) {
+    const std::string name = fs::path(m_path).filename();
+    const auto hidden = [&](const std::string& end) { return m_folder / ("." + name + end); };
+    const auto writeOld = [](const std::string& path) {
+        WriteFile(path, ToBytes("abandoned"));
+        const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
+    };
+    writeOld(hidden(".0badf00d"));
+    writeOld(hidden(".1badf00d"));
+    writeOld(hidden(".backup"));
+    writeOld(m_folder / ".other.txt.0badf00d");
+    WriteFile(hidden(".2badf00d"), ToBytes("a save that has just begun"));
+    WriteFile(hidden(".~0badf00d"), ToBytes("given its name at the end of a save"));
+    // A save that still runs holds its new file.
+    const int held = open(hidden(".1badf00d").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    CFeaturePersistence::Save(m_path, m_map);
+    close(held);
+    EXPECT_EQ(ListFolder(), (std::set<std::string>{name, "." + name + ".1badf00d", "." + name + ".2badf00d",
+                                                   "." + name + ".backup", ".other.txt.0badf00d"}));
 }
 
 TEST_F(FeatureFile, ThatCannotBeOpenedLeavesTheCameraAlone) {
