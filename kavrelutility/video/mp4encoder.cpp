@@ -92,6 +92,11 @@ bool CMp4Encoder::CanEncodeSize() const {
 }
 
 void CMp4Encoder::OpenFile(const std::string& fileName) {
+    // Before the file is emptied, so that the refusal leaves an earlier one whole.
+    std::error_code missing;
+    if (!std::filesystem::is_directory(kDescriptorFolder, missing)) {
+        LogAndThrow(VideoError::kNoDescriptorFolder);
+    }
     // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
     // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
     m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
@@ -101,9 +106,7 @@ void CMp4Encoder::OpenFile(const std::string& fileName) {
     }
     const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
     if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
-        std::error_code error;
-        LogAndThrow(std::filesystem::is_directory(kDescriptorFolder, error) ? VideoError::kFileNotOpened
-                                                                            : VideoError::kNoDescriptorFolder);
+        LogAndThrow(VideoError::kFileNotOpened);
     }
     m_file.reset(m_muxer->pb);
 }

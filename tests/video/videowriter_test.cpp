@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "support/errors.h"
@@ -190,9 +192,11 @@ TEST_F(VideoWriter, SetParameterRefusesASideOfOnePixelAndSaysWhy) {
     EXPECT_NO_THROW(Record(m_path, 1)) << "with the settings before";
 }
 
-TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
+TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissingAndLeavesTheEarlierFileWhole) {
     const std::string missing =
         "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted.";
+    const Bytes earlier = ToBytes("an earlier recording");
+    WriteFile(m_path, earlier);
     CChildProcess withoutProc([&] {
         // In a mount namespace of its own, where an empty folder covers /proc.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -212,6 +216,45 @@ TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
         GTEST_SKIP() << "no mount namespace to hide /proc in";
     }
     EXPECT_EQ(code, 0) << "3: no mount namespace to hide /proc in";
+    EXPECT_EQ(ReadFile(m_path), earlier);
+}
+
+TEST_F(VideoWriter, AnOpenRefusedBeforeItWritesLeavesTheEarlierFileWhole) {
+    const Bytes earlier = ToBytes("an earlier recording");
+    WriteFile(m_path, earlier);
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    std::optional<CVideoWriter> unsupported;
+    {
+        const CScopedVariable libav("KAVREL_LIBAV_DIR", m_folder / "");
+        unsupported.emplace();
+        unsupported->SetParameter(64, 48, Mono8, 25, 90);
+    }
+    const auto withSize = [&](std::uint32_t width, std::uint32_t height) {
+        return [&, width, height] {
+            m_writer.Width = width;
+            m_writer.Height = height;
+            m_writer.Open(m_path);
+        };
+    };
+    const struct {
+        const char* refusal;
+        std::function<void()> open;
+        unsigned line;
+    } cases[] = {
+        {"an odd width", withSize(63, 48), 496},
+        {"a size that the codec refuses", withSize(65536, 65536), 498},
+        {"no libav", [&] { unsupported->Open(m_path); }, 164},
+        {"a file that the caller may not write",
+         [&] {
+             const CPlainPermissions plain;
+             withSize(64, 48)();
+         },
+         510},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(c.open, RaisesLine(c.line)) << c.refusal;
+        EXPECT_EQ(ReadFile(m_path), earlier) << c.refusal;
+    }
 }
 
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
@@ -277,9 +320,11 @@ TEST_F(VideoWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 506); });
     m_writer.Open(m_path);
     m_writer.Add(m_grey);
+    const Bytes recorded = ReadFile(m_path);
     EXPECT_THAT(openAnother, RaisesLine(506, "Error opening video file. Another writer is recording it."))
         << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
+    EXPECT_EQ(ReadFile(m_path), recorded);
     m_writer.Add(m_grey);
     m_writer.Close();
     EXPECT_EQ(Probe(m_path, "stream=nb_read_packets"), "2");
