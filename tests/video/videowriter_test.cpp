@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/errors.h"
 #include "support/files.h"
@@ -257,8 +258,35 @@ TEST_F(VideoWriter, AnOpenRefusedBeforeItWritesLeavesTheEarlierFileWhole) {
     }
 }
 
+TEST_F(VideoWriter, ThreadCountIsAtFirstTheNumberOfProcessorsThatItMayRunOn) {
+    cpu_set_t usable;
+    ASSERT_EQ(sched_getaffinity(0, sizeof usable, &usable), 0);
+    EXPECT_EQ(m_writer.ThreadCount.GetValue(), CPU_COUNT(&usable));
+    std::vector<int> processors;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &usable)) {
+            processors.push_back(processor);
+        }
+    }
+    // Fewer than the machine has, as in a container.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (count >= processors.size()) {
+            continue;
+        }
+        std::thread([&] {
+            cpu_set_t fewer;
+            CPU_ZERO(&fewer);
+            for (std::size_t index = 0; index < count; ++index) {
+                CPU_SET(processors[index], &fewer);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+            CVideoWriter writer;
+            EXPECT_EQ(writer.ThreadCount.GetValue(), count);
+        }).join();
+    }
+}
+
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
-    EXPECT_EQ(m_writer.ThreadCount.GetValue(), sysconf(_SC_NPROCESSORS_ONLN));
     m_writer.Open(m_path);
     EXPECT_GT(m_writer.BytesWritten.GetValue(), 0);
     EXPECT_THROW(m_writer.Width = 32, AccessException);
