@@ -4,8 +4,12 @@
 
 #include <kavrel/win/kernel.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/text.h"
@@ -21,6 +25,16 @@ constexpr int kMaxRateTerm = 65535;
 
 /// Where the descriptors of the process have names, by which libav opens the file.
 constexpr char kDescriptorFolder[] = "/proc/self/fd";
+
+/// Why the system refused to open the file. The name that it gave is read again, but only to tell a pipe.
+std::string DescribeOpenFailure(int error, const std::string& fileName) {
+    struct stat status {};
+    if (error == ENXIO && stat(fileName.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+        return "Nobody reads the pipe";
+    }
+    // Only a name that another file took meanwhile, every time it was tried, leaves no error.
+    return error != 0 ? std::generic_category().message(error) : "Another file took its name while it was opened";
+}
 
 /// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
 constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
@@ -99,14 +113,22 @@ void CMp4Encoder::OpenFile(const std::string& fileName) {
     }
     // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
     // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
-    m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
+    const std::u16string name = ToWideName(fileName.c_str());
+    errno = 0;
+    m_holder = Win::CDescriptor::CreateUnshared(name.c_str());
+    const int error = errno;
     if (!m_holder.IsOpen()) {
-        LogAndThrow(Win::GetLastError() == Win::ERROR_SHARING_VIOLATION ? VideoError::kFileBeingRecorded
-                                                                        : VideoError::kFileNotOpened);
+        if (Win::GetLastError() == Win::ERROR_SHARING_VIOLATION) {
+            LogAndThrow(VideoError::kFileBeingRecorded);
+        }
+        LogAndThrow(VideoError::kFileNotOpened, DescribeOpenFailure(error, fileName));
     }
     const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
-    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
-        LogAndThrow(VideoError::kFileNotOpened);
+    if (const int result = m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
+        result < 0) {
+        char cause[AV_ERROR_MAX_STRING_SIZE] = {};
+        m_libav.av_strerror(result, cause, sizeof cause);
+        LogAndThrow(VideoError::kFileNotOpened, cause);
     }
     m_file.reset(m_muxer->pb);
 }

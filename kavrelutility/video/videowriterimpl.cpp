@@ -183,7 +183,10 @@ const std::uint8_t* CVideoWriterImpl::GetPlanes(const SImageView& source) {
         return source.Bytes();
     }
     if (!CImageFormatConverter::IsSupportedInputFormat(format.pixelType)) {
-        LogAndThrow(VideoError::kNotConvertible, format.pixelType, CMp4Encoder::kPixelFormat);
+        // The encoder's own type, which the converter does not take, in another layout.
+        LogAndThrow(
+            format.pixelType == YCbCr420_8_Planar ? VideoError::kNotConvertibleLayout : VideoError::kNotConvertible,
+            format.pixelType, CMp4Encoder::kPixelFormat);
     }
     m_frameBuffer.resize(m_converter.GetBufferSizeForConversion(format.pixelType, format.width, format.height));
     m_converter.Convert(m_frameBuffer.data(), m_frameBuffer.size(), source.buffer, source.size, format.pixelType,

@@ -241,6 +241,7 @@ TEST_F(VideoWriter, AnOpenRefusedBeforeItWritesLeavesTheEarlierFileWhole) {
         const char* refusal;
         std::function<void()> open;
         unsigned line;
+        testing::Matcher<std::string> description = testing::_;
     } cases[] = {
         {"an odd width", withSize(63, 48), 496},
         {"a size that the codec refuses", withSize(65536, 65536), 498},
@@ -250,10 +251,10 @@ TEST_F(VideoWriter, AnOpenRefusedBeforeItWritesLeavesTheEarlierFileWhole) {
              const CPlainPermissions plain;
              withSize(64, 48)();
          },
-         510},
+         510, "Error opening video file. Permission denied."},
     };
     for (const auto& c : cases) {
-        EXPECT_THAT(c.open, RaisesLine(c.line)) << c.refusal;
+        EXPECT_THAT(c.open, RaisesLine(c.line, c.description)) << c.refusal;
         EXPECT_EQ(ReadFile(m_path), earlier) << c.refusal;
     }
 }
@@ -306,9 +307,20 @@ TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
 TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    CChildProcess withoutReader([&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe); }, 510); });
+    const std::string notOpened = "Error opening video file. ";
+    CChildProcess withoutReader([&] {
+        try {
+            m_writer.Open(pipe);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 510 && error.GetDescription() == notOpened + "Nobody reads the pipe." ? 0
+                                                                                                                  : 1;
+        }
+        return 2;
+    });
     EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const std::string folder = m_folder / "folder";
+    std::filesystem::create_directory(folder);
     const std::string odd = "Could not open codec. H.264 needs an even width and height, and ";
     const struct {
         std::uint32_t width, height;
@@ -319,8 +331,9 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
                  {63, 48, m_path, 496, odd + "63 x 48 is not."},
                  {64, 47, m_path, 496, odd + "64 x 47 is not."},
                  {65536, 65536, m_path, 498},
-                 {64, 48, "/nowhere/x", 510},
-                 {64, 48, "", 510},
+                 {64, 48, "/nowhere/x", 510, notOpened + "No such file or directory."},
+                 {64, 48, "", 510, notOpened + "No such file or directory."},
+                 {64, 48, folder, 510, notOpened + "Is a directory."},
                  {64, 48, "/dev/full", 526},
                  {64, 48, pipe, 526}};
 
@@ -373,11 +386,16 @@ TEST_F(VideoWriter, RefusedFramesLeaveTheRecordingAlone) {
     EXPECT_THAT(add(4608, 62, 0, kTopDown),
                 RaisesLine<InvalidArgumentException>(236, HasSubstr("62, expected width is 64")));
     EXPECT_THAT(add(4607, 64, 0, kTopDown), RaisesLine<InvalidArgumentException>(260, HasSubstr("size is 4608.")));
-    EXPECT_THAT(add(6144, 64, 2, kTopDown), RaisesLine<InvalidArgumentException>(286));
+    const std::string notTopDownAndUnpadded =
+        "Cannot convert source pixel type -2113142720 to destination pixel type 0. A frame of this type must be "
+        "top-down and without padding.";
+    EXPECT_THAT(add(6144, 64, 2, kTopDown), RaisesLine<InvalidArgumentException>(700, notTopDownAndUnpadded));
     EXPECT_THAT(add(4608, 64, 0, ImageOrientation_BottomUp),
+                RaisesLine<InvalidArgumentException>(700, notTopDownAndUnpadded));
+    EXPECT_THAT([&] { m_writer.Add(planes.data(), planes.size(), YCbCr422_8_Planar, 64, 48, 0, kTopDown); },
                 RaisesLine<InvalidArgumentException>(
-                    286, "Cannot convert source pixel type -2113142720 to destination pixel type 0."));
-    EXPECT_EQ(m_log.Take().size(), 6U);
+                    286, "Cannot convert source pixel type -2112880574 to destination pixel type 0."));
+    EXPECT_EQ(m_log.Take().size(), 7U);
     EXPECT_THAT([&] { m_writer.Add(CKavrelImage()); }, RaisesLine<InvalidArgumentException>(385));
     EXPECT_THROW(m_writer.Add(planes.data(), 100, Mono8, 64, 48, 0, kTopDown), InvalidArgumentException);
     EXPECT_THAT(m_log.Take(), IsEmpty());
