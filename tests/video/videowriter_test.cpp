@@ -163,7 +163,9 @@ TEST_F(VideoWriter, SetParameterStopsAtTheFirstBadValue) {
     };
     EXPECT_THAT(set(0, 8, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(118));
     EXPECT_THAT(set(8, 0x80000000, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(120));
-    EXPECT_THAT(set(8, 8, YCbCr422_8_Planar, 25, 90), RaisesLine<InvalidArgumentException>(122));
+    EXPECT_THAT(set(16, 6, YCbCr422_8_Planar, 25, 90), RaisesLine<InvalidArgumentException>(122));
+    EXPECT_EQ(m_writer.Width.GetValue(), 16);
+    EXPECT_EQ(m_writer.Height.GetValue(), 6);
     for (const double rate : {0.0005, 2000.0, std::nan("")}) {
         EXPECT_THAT(set(8, 8, YCbCr420_8_Planar, rate, 90), RaisesLine<InvalidArgumentException>(124));
     }
