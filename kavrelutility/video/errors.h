@@ -117,7 +117,8 @@ constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video f
 constexpr LoggedRuntimeError kNoDescriptorFolder{
     kSource, 512,
     "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted."};
-constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header."};
+/// With the cause.
+constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header. %s."};
 
 constexpr RuntimeError kUnknownRegister{kSource, 629, "Unknown data read via VideoWriterPort (Address=%x, Length=%d)"};
 constexpr RuntimeError kPortNotWritable{kSource, 641, "Error: Writing to the VideoWriterPort is not possible"};

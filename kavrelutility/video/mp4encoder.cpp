@@ -36,6 +36,12 @@ std::string DescribeOpenFailure(int error, const std::string& fileName) {
     return error != 0 ? std::generic_category().message(error) : "Another file took its name while it was opened";
 }
 
+std::string DescribeLibavError(const LibavAdapter& libav, int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    libav.av_strerror(error, text, sizeof text);
+    return text;
+}
+
 /// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
 constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
 
@@ -126,18 +132,23 @@ void CMp4Encoder::OpenFile(const std::string& fileName) {
     const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
     if (const int result = m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
         result < 0) {
-        char cause[AV_ERROR_MAX_STRING_SIZE] = {};
-        m_libav.av_strerror(result, cause, sizeof cause);
-        LogAndThrow(VideoError::kFileNotOpened, cause);
+        LogAndThrow(VideoError::kFileNotOpened, DescribeLibavError(m_libav, result));
     }
     m_file.reset(m_muxer->pb);
 }
 
 void CMp4Encoder::WriteHeader() {
-    // The muxer would refuse a pipe by itself, but aloud. And it does not report a header that failed to reach the
-    // disk.
-    if (m_file->seekable == 0 || m_libav.avformat_write_header(m_muxer.get(), nullptr) < 0 || m_file->error < 0) {
-        LogAndThrow(VideoError::kHeaderNotWritten);
+    // The muxer would refuse a pipe by itself, but aloud.
+    if (m_file->seekable == 0) {
+        LogAndThrow(VideoError::kHeaderNotWritten, "An MP4 file cannot go to a pipe");
+    }
+    int result = m_libav.avformat_write_header(m_muxer.get(), nullptr);
+    // The muxer does not report a header that failed to reach the disk.
+    if (result >= 0 && m_file->error < 0) {
+        result = m_file->error;
+    }
+    if (result < 0) {
+        LogAndThrow(VideoError::kHeaderNotWritten, DescribeLibavError(m_libav, result));
     }
 }
 

@@ -336,8 +336,8 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
                  {64, 48, "/nowhere/x", 510, notOpened + "No such file or directory."},
                  {64, 48, "", 510, notOpened + "No such file or directory."},
                  {64, 48, folder, 510, notOpened + "Is a directory."},
-                 {64, 48, "/dev/full", 526},
-                 {64, 48, pipe, 526}};
+                 {64, 48, "/dev/full", 526, "Could not write video file header. No space left on device."},
+                 {64, 48, pipe, 526, "Could not write video file header. An MP4 file cannot go to a pipe."}};
 
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
