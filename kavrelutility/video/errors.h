@@ -108,8 +108,12 @@ constexpr LoggedRuntimeError kNoEncoder{kSource, 462, "Could not find encoder wi
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 471, "Could not create avformat stream on your system."};
 constexpr LoggedRuntimeError kOddSize{
     kSource, 496, "Could not open codec. H.264 needs an even width and height, and %d x %d is not."};
-constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
-                                             "Could not open codec. This is caused by wrong AVCodecContext settings."};
+/// With the cause.
+constexpr LoggedRuntimeError kCodecNotOpened{
+    kSource, 498, "Could not open codec. This is caused by wrong AVCodecContext settings. %s."};
+constexpr LoggedRuntimeError kSizeNotEncoded{kSource, 498,
+                                             "Could not open codec. This is caused by wrong AVCodecContext settings. "
+                                             "libav takes no frame of %d x %d pixels."};
 constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,
                                                 "Error opening video file. Another writer is recording it."};
 /// With the cause, from the system or from libav.

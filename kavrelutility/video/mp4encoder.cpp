@@ -100,9 +100,15 @@ void CMp4Encoder::OpenCodec() {
     if (m_codec->codec_id == AV_CODEC_ID_H264 && (m_settings.width % 2 != 0 || m_settings.height % 2 != 0)) {
         LogAndThrow(VideoError::kOddSize, m_settings.width, m_settings.height);
     }
-    if (!CanEncodeSize() || m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr) < 0 ||
-        m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0) {
-        LogAndThrow(VideoError::kCodecNotOpened);
+    if (!CanEncodeSize()) {
+        LogAndThrow(VideoError::kSizeNotEncoded, m_settings.width, m_settings.height);
+    }
+    int result = m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr);
+    if (result >= 0) {
+        result = m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get());
+    }
+    if (result < 0) {
+        LogAndThrow(VideoError::kCodecNotOpened, DescribeLibavError(m_libav, result));
     }
 }
 

@@ -332,7 +332,9 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     } cases[] = {{64, 1, m_path, 141},
                  {63, 48, m_path, 496, odd + "63 x 48 is not."},
                  {64, 47, m_path, 496, odd + "64 x 47 is not."},
-                 {65536, 65536, m_path, 498},
+                 {65536, 65536, m_path, 498,
+                  "Could not open codec. This is caused by wrong AVCodecContext settings. libav takes no frame of "
+                  "65536 x 65536 pixels."},
                  {64, 48, "/nowhere/x", 510, notOpened + "No such file or directory."},
                  {64, 48, "", 510, notOpened + "No such file or directory."},
                  {64, 48, folder, 510, notOpened + "Is a directory."},
