@@ -323,6 +323,39 @@ TEST(CallerImage, HasPixelsToReadOnlyInTheMemoryThatItGivesOnce) {
     EXPECT_EQ(forgetful.GetPixelData(63, 47).Data[0], forgetful.pixels[47 * 64 + 63]);
 }
 
+TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopied) {
+    const Bytes pixels = CountingBytes(12);
+    CKavrelImage image;
+    image.CopyImage(pixels.data(), pixels.size(), Mono8, 4, 3, 0);
+    CKavrelBitmapImage bitmap = CKavrelBitmapImage::Create(BGR8, 2, 2);
+    const Win::HBITMAP handle = bitmap;
+
+    const struct {
+        const char* entry;
+        std::function<void(const IImage&)> copy;
+        const char* source;
+        unsigned line;
+    } cases[] = {
+        {"copy", [&](const IImage& small) { image.CopyImage(small); }, "kavrelimageimpl", 169},
+        {"copy with padding", [&](const IImage& small) { image.CopyImage(small, 2); }, "kavrelimageimpl", 169},
+        {"bitmap", [&](const IImage& small) { bitmap.CopyImage(small); }, "kavrelbitmapimageimpl", 144},
+    };
+    std::vector<std::unique_ptr<CShortImage>> images = MakeShortImages();
+    // More than its luma lines, which would be copied as an image without chroma, and less than all.
+    images.push_back(std::make_unique<CShortImage>(YCbCr422_8_YY_CbCr_Semiplanar, 0, 64 * 48 + 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (const auto& small : images) {
+            SCOPED_TRACE(testing::Message() << small->GetPixelType() << " padded by " << small->GetPaddingX());
+            EXPECT_THAT([&] { c.copy(*small); }, Raises<InvalidArgumentException>(c.source, c.line));
+        }
+    }
+    EXPECT_EQ(BytesOf(image), pixels);
+    EXPECT_EQ(image.GetWidth(), 4U);
+    EXPECT_EQ(static_cast<Win::HBITMAP>(bitmap), handle);
+    EXPECT_EQ(bitmap.GetPixelType(), BGR8);
+}
+
 // Apart from the others, as it needs libav.
 TEST(VideoWriter, RefusesACallerImageWithoutMemory) {
     const CLogCapture log;
