@@ -323,6 +323,18 @@ TEST(CallerImage, HasPixelsToReadOnlyInTheMemoryThatItGivesOnce) {
     EXPECT_EQ(forgetful.GetPixelData(63, 47).Data[0], forgetful.pixels[47 * 64 + 63]);
 }
 
+TEST(CallerImage, IsCopiedFromTheMemoryThatItGivesOnce) {
+    const CForgetfulImage whole, padded, converted;
+    CKavrelImage copy, paddedCopy;
+    copy.CopyImage(whole);
+    paddedCopy.CopyImage(padded, 0);
+    CKavrelBitmapImage bitmap;
+    bitmap.CopyImage(converted);
+    EXPECT_EQ(BytesOf(copy), whole.pixels);
+    EXPECT_EQ(BytesOf(paddedCopy), padded.pixels);
+    EXPECT_EQ(bitmap.GetPixelData(63, 47).Data[0], converted.pixels[47 * 64 + 63]);
+}
+
 TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopied) {
     const Bytes pixels = CountingBytes(12);
     CKavrelImage image;
