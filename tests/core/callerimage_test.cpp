@@ -335,7 +335,7 @@ TEST(CallerImage, IsCopiedFromTheMemoryThatItGivesOnce) {
     EXPECT_EQ(bitmap.GetPixelData(63, 47).Data[0], converted.pixels[47 * 64 + 63]);
 }
 
-TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopied) {
+TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopiedOrConverted) {
     const Bytes pixels = CountingBytes(12);
     CKavrelImage image;
     image.CopyImage(pixels.data(), pixels.size(), Mono8, 4, 3, 0);
@@ -351,6 +351,8 @@ TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopied) {
         {"copy", [&](const IImage& small) { image.CopyImage(small); }, "kavrelimageimpl", 169},
         {"copy with padding", [&](const IImage& small) { image.CopyImage(small, 2); }, "kavrelimageimpl", 169},
         {"bitmap", [&](const IImage& small) { bitmap.CopyImage(small); }, "kavrelbitmapimageimpl", 144},
+        {"conversion", [&](const IImage& small) { CImageFormatConverter().Convert(image, small); },
+         "pixelformatconverter", 59},
     };
     std::vector<std::unique_ptr<CShortImage>> images = MakeShortImages();
     // More than its luma lines, which would be copied as an image without chroma, and less than all.
