@@ -45,14 +45,25 @@ std::vector<CElement::SChild> CElement::ListChildren(pugi::xml_node xml) {
     return children;
 }
 
+std::string CElement::TextOf(pugi::xml_node xml) {
+    std::string text;
+    for (const pugi::xml_node part : xml.children()) {
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
+            text += part.value();
+        }
+    }
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
+}
+
 std::optional<std::string> CElement::FindText(const std::string& tag) {
     const pugi::xml_node child = FindOne(tag);
-    return child.empty() ? std::nullopt : std::optional<std::string>(child.child_value());
+    return child.empty() ? std::nullopt : std::optional<std::string>(TextOf(child));
 }
 
 std::string CElement::GetDisplayText(const std::string& tag) {
     const pugi::xml_node child = FindOne(tag);
-    return m_options.keepDisplayTexts ? child.child_value() : "";
+    return m_options.keepDisplayTexts ? TextOf(child) : "";
 }
 
 int CElement::GetInRange(const std::string& tag, int min, int max) {
@@ -78,14 +89,14 @@ NodeList_t CElement::GetLinks(const std::string& tag) {
 NodeList_t CElement::GetMentions(const std::string& tag) {
     NodeList_t nodes;
     for (const pugi::xml_node link : TakeAll(tag)) {
-        nodes.push_back(&Resolve(link.name(), link.child_value()));
+        nodes.push_back(&Resolve(link.name(), TextOf(link)));
     }
     return nodes;
 }
 
 INode* CElement::FindMention(const std::string& tag) {
     const pugi::xml_node link = FindOne(tag);
-    return link.empty() ? nullptr : &Resolve(link.name(), link.child_value());
+    return link.empty() ? nullptr : &Resolve(link.name(), TextOf(link));
 }
 
 SFormulaNames CElement::GetFormulaNames(std::string parameter) {
@@ -105,7 +116,7 @@ SFormulaNames CElement::GetFormulaNames(std::string parameter) {
     }
     for (const pugi::xml_node constant : TakeAll("Constant")) {
         const std::string name = claim(constant);
-        const char* text = constant.child_value();
+        const std::string text = TextOf(constant);
         const std::optional<CNumber> value = ParseNumber(text);
         if (!value) {
             Throw(Error::kBadElement, m_nodeName, constant.name(), text);
@@ -113,7 +124,7 @@ SFormulaNames CElement::GetFormulaNames(std::string parameter) {
         names.constants.emplace(name, *value);
     }
     for (const pugi::xml_node expression : TakeAll("Expression")) {
-        names.expressions.emplace(claim(expression), expression.child_value());
+        names.expressions.emplace(claim(expression), TextOf(expression));
     }
     return names;
 }
@@ -205,7 +216,7 @@ std::int64_t CElement::GetIndex(pugi::xml_node xml) const {
     return *index;
 }
 
-CNode& CElement::Resolve(const char* tag, const char* name) const {
+CNode& CElement::Resolve(const char* tag, const std::string& name) const {
     CNode* target = m_map.Find(name);
     if (target == nullptr) {
         Throw(Error::kDanglingLink, m_nodeName, tag, name);

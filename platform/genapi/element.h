@@ -179,28 +179,31 @@ private:
     };
 
     static std::vector<SChild> ListChildren(pugi::xml_node xml);
+    /// All its character data and CDATA, as XML reads it: comments and processing instructions do not cut it.
+    static std::string TextOf(pugi::xml_node xml);
     std::vector<pugi::xml_node> TakeAll(const std::string& tag);
     std::int64_t GetIndex(pugi::xml_node xml) const;
-    CNode& Resolve(const char* tag, const char* name) const;
+    CNode& Resolve(const char* tag, const std::string& name) const;
     pugi::xml_node FindOne(const std::string& tag);
     [[noreturn]] void Reject(const std::string& tag);
 
     template <class Value>
     Value ParseLiteral(pugi::xml_node literal) const {
-        const std::optional<Value> value = Parse<Value>(literal.child_value());
+        const std::string text = TextOf(literal);
+        const std::optional<Value> value = Parse<Value>(text);
         if (!value || !std::isfinite(static_cast<double>(*value))) {
-            Throw(Error::kBadElement, m_nodeName, literal.name(), literal.child_value());
+            Throw(Error::kBadElement, m_nodeName, literal.name(), text);
         }
         return *value;
     }
 
     template <class Node>
     Node* Follow(pugi::xml_node link) {
-        return Follow<Node>(link.name(), link.child_value());
+        return Follow<Node>(link.name(), TextOf(link));
     }
 
     template <class Node>
-    Node* Follow(const char* tag, const char* name) {
+    Node* Follow(const char* tag, const std::string& name) {
         auto* target = dynamic_cast<Node*>(&Resolve(tag, name));
         if (target == nullptr) {
             Throw(Error::kLinkToWrongKind, m_nodeName, tag, name);

@@ -63,8 +63,9 @@ public:
 
 private:
     pugi::xml_node ParseDocument() {
+        // Texts are trimmed whole, since white space between two comments in a text belongs to it.
         const pugi::xml_parse_result result = m_document.load_buffer(
-            m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
+            m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
         if (result.status == pugi::status_out_of_memory) {
             Throw(Error::kOutOfMemory);
         }

@@ -57,6 +57,45 @@ TEST(Description, AFaultNamesItsPlace) {
     }
 }
 
+TEST(Description, TheTextOfAnElementIsAllItsCharacterData) {
+    // Comments and processing instructions stand between the pieces of a text, CDATA sections are pieces of it.
+    const std::string target =
+        Node("Integer", "Target", Tag("Value", "5")) + Node("Integer", "USER", Tag("Value", "3"));
+    const std::pair<std::string, const char*> cases[] = {
+        {Node("Integer", "K", Tag("Value", "4<!-- c -->2")), "42"},
+        {Node("Integer", "K", Tag("Value", "1<![CDATA[2]]>")), "12"},
+        {Node("Integer", "K", Tag("Value", "1<?x y?>2")), "12"},
+        {Node("String", "K", Tag("Value", " a<!-- c --> <?x?>b ")), "a b"},
+        {Node("IntSwissKnife", "K", Node("pVariable", "A", "Target") + Tag("Formula", "(A <![CDATA[<]]> 6) * 7")), "7"},
+        {Node("IntSwissKnife", "K",
+              Node("pVariable", "USER", "USER") + Tag("Formula", "(((<!-- ABSCTRL &amp;&amp; -->USER )) )? 1 : 0")),
+         "1"},
+        {Node("Integer", "K", Tag("pValue", "Tar<![CDATA[get]]>")), "5"},
+        {Node("IntSwissKnife", "K", Node("pVariable", "A", "Tar<!-- c -->get") + Tag("Formula", "A")), "5"},
+        {Node("IntSwissKnife", "K",
+              Node("Constant", "C", "1<?x?>0") + Node("Expression", "E", "C <![CDATA[<<]]> 1") + Tag("Formula", "E")),
+         "20"},
+        {Node("Integer", "K",
+              "<pIndex>US<!-- c -->ER</pIndex><ValueIndexed Index='3'>6<![CDATA[1]]></ValueIndexed>" +
+                  Tag("ValueDefault", "0")),
+         "61"},
+        {Node("Enumeration", "K",
+              Tag("Value", "1") + Node("EnumEntry", "Off", Tag("Value", "0")) +
+                  Node("EnumEntry", "On", Tag("Value", "<!-- c -->1"))),
+         "On"},
+    };
+    for (const auto& [nodes, value] : cases) {
+        SCOPED_TRACE(nodes);
+        const CTestMap map(target + nodes);
+        EXPECT_EQ(map.Read("K"), value);
+    }
+    const CTestMap map(Node(
+        "Integer", "K",
+        Tag("Value", "1") + Tag("DisplayName", "Frame<!-- c --> Rate") + Tag("ImposedAccessMode", "R<![CDATA[O]]>")));
+    EXPECT_EQ(map->GetNode("K")->GetDisplayName(), "Frame Rate");
+    EXPECT_EQ(map.Get("K").GetAccessMode(), RO);
+}
+
 TEST(Description, GroupsAndOtherElementsMayNestToAnyDepth) {
     // Far deeper than the stack of a walk that took a call for each level.
     const auto nest = [](const std::string& tag, const std::string& inside) {
