@@ -51,6 +51,8 @@ constexpr OutOfRangeError kTextTooLong{"node", 100, "Node \"%s\" holds at most %
 constexpr InvalidArgumentError kWrongLength{"node", 110, "Node \"%s\" has %d bytes, not %d."};
 constexpr OutOfRangeError kBadLength{"node", 120, "Node \"%s\" cannot have the length %d."};
 constexpr OutOfRangeError kNotListed{"node", 130, "Node \"%s\" takes only the values that it lists, not %d."};
+constexpr OutOfRangeError kAddressOverflow{"node", 160, "The address of node \"%s\" overflows 64 bits."};
+constexpr OutOfRangeError kEndOverflow{"node", 170, "The register of node \"%s\" ends past the last 64-bit address."};
 
 constexpr InvalidArgumentError kNoNodeMap{"featurebag", 10, "Node map is NULL."};
 constexpr RuntimeError kTooManySelectors{"featurebag", 20, "Node \"%s\" has more than %d selectors."};

@@ -34,13 +34,14 @@ public:
 private:
     bool IsPlaced() const;
     std::int64_t SumAddress() const;
+    /// The address of `length` bytes, which must all lie below 2^63.
+    std::int64_t GetAddressOf(std::int64_t length) const;
 
     const CNode* m_owner = nullptr;
     SMapState* m_state = nullptr;
     SLengths m_lengths{};
     const CPortNode* m_port = nullptr;
-    /// The sum of the literal addresses.
-    std::uint64_t m_address = 0;
+    std::vector<std::int64_t> m_addresses;
     std::vector<CNumberNode*> m_addressNodes;
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
     std::vector<const CNumberNode*> m_formulaVariables;
