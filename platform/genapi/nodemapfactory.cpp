@@ -70,11 +70,11 @@ private:
             Throw(Error::kOutOfMemory);
         }
         if (!result) {
-            Throw(Error::kMalformedXml, GetLine(result.offset), result.description());
+            Throw(Error::kMalformedXml, SPlace{m_text, result.offset}.GetLine(), result.description());
         }
         const pugi::xml_node root = m_document.document_element();
         if (std::string_view(root.name()) != "RegisterDescription") {
-            Throw(Error::kWrongRoot, root.name());
+            Throw(Error::kWrongRoot, root.name(), GetLine(root));
         }
         return root;
     }
@@ -125,16 +125,22 @@ private:
     }
 
     void AddNode(pugi::xml_node xml, MakeNode make, const gcstring& name) {
-        m_nodes.emplace_back(&m_map->Add(make(m_map->GetState(), name)), xml);
+        CNode* node = m_map->Add(make(m_map->GetState(), name));
+        if (node == nullptr) {
+            const auto first = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                            [&](const auto& added) { return added.first->GetName() == name; });
+            Throw(Error::kDuplicateName, name, GetLine(first->second), GetLine(xml));
+        }
+        m_nodes.emplace_back(node, xml);
     }
 
     void LoadNodes() {
         CLinkCheck links;
         for (const auto& [node, xml] : m_nodes) {
-            CElement element(xml, *node, *m_map, m_options);
+            CElement element(xml, *node, *m_map, m_options, m_text);
             node->Load(element);
             element.CheckAllTaken();
-            links.Add(*node, element.GetDependencies());
+            links.Add(*node, element.GetDependencies(), GetPlace(xml));
         }
         for (const auto& [node, xml] : m_nodes) {
             links.Check(*node);
@@ -152,21 +158,19 @@ private:
                 return make;
             }
         }
-        Throw(Error::kUnknownKind, xml.name(), GetLine(xml.offset_debug()));
+        Throw(Error::kUnknownKind, xml.name(), GetLine(xml));
     }
 
     const char* GetName(pugi::xml_node xml) const {
         const char* name = xml.attribute("Name").value();
         if (*name == '\0') {
-            Throw(Error::kUnnamedNode, xml.name(), GetLine(xml.offset_debug()));
+            Throw(Error::kUnnamedNode, xml.name(), GetLine(xml));
         }
         return name;
     }
 
-    std::ptrdiff_t GetLine(std::ptrdiff_t offset) const {
-        const std::string_view before = m_text.substr(0, offset);
-        return 1 + std::count(before.begin(), before.end(), '\n');
-    }
+    SPlace GetPlace(pugi::xml_node xml) const { return {m_text, xml.offset_debug()}; }
+    std::ptrdiff_t GetLine(pugi::xml_node xml) const { return GetPlace(xml).GetLine(); }
 
     std::string_view m_text;
     SLoadOptions m_options;

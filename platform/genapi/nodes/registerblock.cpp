@@ -29,7 +29,7 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     } else {
         const auto length = element.Get<std::int64_t>("Length");
         if (length < m_lengths.min || length > m_lengths.max) {
-            Throw(Error::kBadElement, owner.GetName(), "Length", Format(length));
+            element.Reject("Length");
         }
         m_length = CSource(length);
     }
