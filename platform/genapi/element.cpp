@@ -12,6 +12,22 @@ namespace {
 /// These change neither a value nor an access mode.
 constexpr std::string_view kHarmlessTags[] = {"DocuURL", "IsDeprecated", "Extension"};
 
+/// Without the white space around it.
+std::string Trim(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+bool IsText(pugi::xml_node xml) {
+    return xml.type() == pugi::node_pcdata || xml.type() == pugi::node_cdata;
+}
+
 template <class Tags>
 bool Contains(const Tags& tags, std::string_view tag) {
     return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
@@ -52,15 +68,23 @@ std::vector<CElement::SChild> CElement::ListChildren(pugi::xml_node xml) {
     return children;
 }
 
-std::string CElement::TextOf(pugi::xml_node xml) {
+std::string CElement::TextOf(pugi::xml_node xml) const {
+    const pugi::xml_node first = xml.first_child();
+    if (!first.next_sibling()) {
+        return IsText(first) ? Trim(first.value()) : std::string();
+    }
     std::string text;
-    for (const pugi::xml_node part : xml.children()) {
-        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
-            text += part.value();
+    int pieces = 0;
+    for (pugi::xml_node piece = first; piece; piece = piece.next_sibling()) {
+        if (IsText(piece)) {
+            text += piece.value();
+            ++pieces;
         }
     }
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
+    if (pieces > 1 && !m_options.keepsAllWhiteSpace) {
+        throw SSplitText();
+    }
+    return Trim(text);
 }
 
 std::optional<std::string> CElement::FindText(const std::string& tag) {

@@ -17,7 +17,13 @@ class CNodeMap;
 struct SLoadOptions {
     bool cacheRegisters;
     bool keepDisplayTexts;
+    /// Whether the parse kept white space alone between two elements, comments or other pieces of the text.
+    bool keepsAllWhiteSpace = false;
 };
+
+/// Thrown while reading a text that comes in pieces from a parse that did not keep all white space, since some may
+/// have stood between the pieces. The description is then parsed again, keeping it.
+struct SSplitText {};
 
 /// The XML element of one node, from which the node takes its properties by tag.
 ///
@@ -189,7 +195,7 @@ private:
 
     static std::vector<SChild> ListChildren(pugi::xml_node xml);
     /// All its character data and CDATA, as XML reads it: comments and processing instructions do not cut it.
-    static std::string TextOf(pugi::xml_node xml);
+    std::string TextOf(pugi::xml_node xml) const;
     std::vector<pugi::xml_node> TakeAll(const std::string& tag);
     std::int64_t GetIndex(pugi::xml_node xml) const;
     /// The node `name`, which `link` names by its text or by its attribute `tag`.

@@ -53,6 +53,19 @@ public:
     CMapBuilder(std::string_view text, const SLoadOptions& options) : m_text(text), m_options(options) {}
 
     std::unique_ptr<CNodeMap> Build(const gcstring& deviceName) {
+        try {
+            return BuildOnce(deviceName);
+        } catch (const SSplitText&) {
+            // White space alone between two pieces of a text belongs to it, but a parse keeps it only if it keeps all
+            // white space, which takes a fifth more time and memory. Few descriptions need that.
+            m_options.keepsAllWhiteSpace = true;
+            m_nodes.clear();
+            return BuildOnce(deviceName);
+        }
+    }
+
+private:
+    std::unique_ptr<CNodeMap> BuildOnce(const gcstring& deviceName) {
         const pugi::xml_node root = ParseDocument();
         m_map = std::make_unique<CNodeMap>(deviceName, root.attribute("VendorName").value(),
                                            root.attribute("ModelName").value());
@@ -61,11 +74,10 @@ public:
         return std::move(m_map);
     }
 
-private:
     pugi::xml_node ParseDocument() {
-        // Texts are trimmed whole, since white space between two comments in a text belongs to it.
-        const pugi::xml_parse_result result = m_document.load_buffer(
-            m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+        const unsigned options = pugi::parse_default | (m_options.keepsAllWhiteSpace ? pugi::parse_ws_pcdata : 0);
+        const pugi::xml_parse_result result =
+            m_document.load_buffer(m_text.data(), m_text.size(), options, pugi::encoding_utf8);
         if (result.status == pugi::status_out_of_memory) {
             Throw(Error::kOutOfMemory);
         }
