@@ -20,7 +20,14 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     m_state = &state;
     m_lengths = {lengths.min, std::min(lengths.max, kMaxLength)};
     m_port = element.GetLink<CPortNode>("pPort");
-    m_addresses = element.GetAll<std::int64_t>("Address");
+    m_address = 0;
+    for (const std::int64_t address : element.GetAll<std::int64_t>("Address")) {
+        if (__builtin_add_overflow(*m_address, address, &*m_address)) {
+            // Refused at the first access, as the other terms are.
+            m_address.reset();
+            break;
+        }
+    }
     m_addressNodes = element.GetLinksTo<CNumberNode>("pAddress");
     m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife", m_formulaVariables);
     m_indexTerms = element.GetIndexTerms();
@@ -60,15 +67,15 @@ std::int64_t CRegisterBlock::GetAddress() const {
 
 std::int64_t CRegisterBlock::SumAddress() const {
     // As in an integer formula, a sum that passes 64 bits is refused: wrapped around, it would be another register.
-    std::int64_t address = 0;
+    if (!m_address) {
+        Throw(Error::kAddressOverflow, m_owner->GetName());
+    }
+    std::int64_t address = *m_address;
     const auto add = [&](std::int64_t term) {
         if (__builtin_add_overflow(address, term, &address)) {
             Throw(Error::kAddressOverflow, m_owner->GetName());
         }
     };
-    for (const std::int64_t literal : m_addresses) {
-        add(literal);
-    }
     for (const CNumberNode* node : m_addressNodes) {
         add(node->Read().As<std::int64_t>());
     }

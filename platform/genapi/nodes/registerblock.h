@@ -1,6 +1,7 @@
 // The bytes of a register: where they lie, and the copy that is kept of them.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "formula.h"
@@ -41,7 +42,8 @@ private:
     SMapState* m_state = nullptr;
     SLengths m_lengths{};
     const CPortNode* m_port = nullptr;
-    std::vector<std::int64_t> m_addresses;
+    /// The sum of the literal addresses, unless it passes 64 bits.
+    std::optional<std::int64_t> m_address;
     std::vector<CNumberNode*> m_addressNodes;
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
     std::vector<const CNumberNode*> m_formulaVariables;
