@@ -88,9 +88,8 @@ TEST(Description, EachRefusalGivesTheLineOfTheFault) {
         {"\n<Integer Name='A'>\n<Value>1x</Value></Integer>", "Node \"A\" has a bad <Value> in line 3: \"1x\"."},
         {"\n<Integer Name='A'><pIndex>A</pIndex>\n<ValueIndexed Index='1'>x</ValueIndexed></Integer>",
          "<ValueIndexed> in line 3: \"x\""},
-        {"\n<Integer Name='A'><pIndex>A</pIndex><ValueDefault>0</ValueDefault>\n<ValueIndexed "
-         "Index='y'>1</ValueIndexed>"
-         "</Integer>",
+        {"\n<Integer Name='A'><pIndex>A</pIndex><ValueDefault>0</ValueDefault>\n"
+         "<ValueIndexed Index='y'>1</ValueIndexed></Integer>",
          "<Index> in line 3: \"y\""},
         {"\n<Port Name='P'/><IntReg Name='A'><pPort>P</pPort>\n<pIndex Offset='z'>A</pIndex></IntReg>",
          "<Offset> in line 3: \"z\""},
@@ -106,8 +105,8 @@ TEST(Description, EachRefusalGivesTheLineOfTheFault) {
          "The formula of \"F\" in line 3 has no operand at position 4."},
         {"\n<IntSwissKnife Name='F'><Formula>E</Formula>\n<Expression Name='E'>(1</Expression></IntSwissKnife>",
          "The expression \"E\" of \"F\" in line 3 has no \")\" at position 3."},
-        {"\n<Port Name='P'/><IntReg Name='R'><pPort>P</pPort>\n<IntSwissKnife><Formula>1 "
-         "+</Formula></IntSwissKnife></IntReg>",
+        {"\n<Port Name='P'/><IntReg Name='R'><pPort>P</pPort>\n"
+         "<IntSwissKnife><Formula>1 +</Formula></IntSwissKnife></IntReg>",
          "The formula of \"R\" in line 3 has no operand at position 4."},
     };
     for (const auto& [nodes, message] : cases) {
@@ -145,7 +144,7 @@ TEST(Description, TheTextOfAnElementIsAllItsCharacterData) {
          "61"},
         {Node("Enumeration", "K",
               Tag("Value", "1") + Node("EnumEntry", "Off", Tag("Value", "0")) +
-                  Node("EnumEntry", "On", Tag("Value", "<!-- c -->1"))),
+                  Node("EnumEntry", "On", Tag("Value", "0<!-- c -->1"))),
          "On"},
     };
     for (const auto& [nodes, value] : cases) {
