@@ -120,6 +120,31 @@ void ReadLines(CTiffHandle& tiff, std::uint32_t height, const GetLine& getLine) 
     }
 }
 
+/// Whether every strip lies inside the file and, uncompressed, holds its lines. A file cut short fails this, before any
+/// line is read.
+bool HasWholeStrips(CTiffHandle& tiff, std::uint32_t height) {
+    TIFF* handle = tiff.Get();
+    const std::uint64_t fileSize = tiff.GetFileSize();
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(handle, TIFFTAG_COMPRESSION, &compression);
+    std::uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(handle, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    const std::uint32_t strips = TIFFNumberOfStrips(handle);
+    for (std::uint32_t strip = 0; strip < strips; ++strip) {
+        const std::uint64_t offset = TIFFGetStrileOffset(handle, strip);
+        const std::uint64_t size = TIFFGetStrileByteCount(handle, strip);
+        if (offset > fileSize || size > fileSize - offset) {
+            return false;
+        }
+        const std::uint32_t rows = std::min(rowsPerStrip, height - std::min(height, strip * rowsPerStrip));
+        if (compression == COMPRESSION_NONE && size < TIFFVStripSize64(handle, rows)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Some compressions have no limit, so a small file that claims a huge picture may be right. It has to prove that it
 /// holds all lines before their memory is allocated.
 void ProveHugeSize(CTiffHandle& tiff, const SImageFormat& format) {
@@ -168,6 +193,9 @@ ELoadResult LoadTiff(const char* name, IReusableImage& image) {
         return tiff.GetOpenFailure();
     }
     const SImageFormat format = ReadFormat(tiff.Get(), name);
+    if (!HasWholeStrips(tiff, format.height)) {
+        return ELoadResult::Damaged;
+    }
     ProveHugeSize(tiff, format);
     const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffTarget);
     ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });

@@ -206,6 +206,22 @@ TEST_F(Loading, GoesByContentAndNotByName) {
                 Raises<InvalidArgumentException>("imagepersistance", 348));
 }
 
+/// An uncompressed grey TIFF with a strip of each size, of one line each.
+void WriteStrips(const std::string& name, std::uint32_t width, const std::vector<tmsize_t>& sizes) {
+    TIFF* tiff = TIFFOpen(name.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(sizes.size()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    Bytes line(width);
+    for (std::uint32_t strip = 0; strip < sizes.size(); ++strip) {
+        ASSERT_EQ(TIFFWriteRawStrip(tiff, strip, line.data(), sizes[strip]), sizes[strip]);
+    }
+    TIFFClose(tiff);
+}
+
 TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     const CKavrelImage image = RandomImage(Mono8, 5, 3);
     image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
@@ -223,6 +239,11 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     WriteFile(m_folder / "arithmetic.jpg", jpeg);
     RunPillow("Image.new('CMYK', (5, 3)).save('cmyk.jpg')");
     WriteFile(m_folder / "rle24.bmp", SBmpFile{.bitCount = 24, .compression = 4, .data = Bytes(16)}.Content());
+    // Pillow writes its directory first, so a cut leaves it, and a strip that ends past the file.
+    RunPillow("Image.new('L', (7, 4)).save('pillow.tif')");
+    const Bytes pillow = ReadFile(m_folder / "pillow.tif");
+    WriteFile(m_folder / "cut-strip.tif", {pillow.begin(), pillow.end() - 8});
+    WriteStrips(m_folder / "short-strip.tif", 7, {7, 7, 6});
 
     const struct {
         const char* name;
@@ -235,6 +256,7 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
         {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
         {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
         {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
+        {"cut-strip.tif", "imagepersistance", 341, 353},  {"short-strip.tif", "imagepersistance", 341, 353},
     };
     for (const auto& c : cases) {
         const std::string path = m_folder / c.name;
