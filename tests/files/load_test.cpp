@@ -239,6 +239,17 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     WriteFile(m_folder / "arithmetic.jpg", jpeg);
     RunPillow("Image.new('CMYK', (5, 3)).save('cmyk.jpg')");
     WriteFile(m_folder / "rle24.bmp", SBmpFile{.bitCount = 24, .compression = 4, .data = Bytes(16)}.Content());
+    WriteFile(m_folder / "2bit.bmp", SBmpFile{.bitCount = 2, .data = Bytes(8)}.Content());
+    // The headers of an 8 x 8 grey picture up to its first scan, without tables.
+    const auto jpegHeaders = [](std::uint8_t frame, std::uint8_t precision) {
+        Bytes file = {0xFF, 0xD8, 0xFF, frame, 0, 11, precision, 0, 8, 0, 8, 1, 1, 0x11, 0};
+        const Bytes scan = {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0, 0xFF, 0xD9};
+        file.insert(file.end(), scan.begin(), scan.end());
+        return file;
+    };
+    WriteFile(m_folder / "12bit.jpg", jpegHeaders(0xC1, 12));
+    WriteFile(m_folder / "lossless.jpg", jpegHeaders(0xC3, 8));
+    WriteFile(m_folder / "tableless.jpg", jpegHeaders(0xC1, 8));
     // Pillow writes its directory first, so a cut leaves it, and a strip that ends past the file.
     RunPillow("Image.new('L', (7, 4)).save('pillow.tif')");
     const Bytes pillow = ReadFile(m_folder / "pillow.tif");
@@ -256,6 +267,8 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
         {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
         {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
         {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
+        {"2bit.bmp", "gdiplusimagefile", 714, 716},       {"12bit.jpg", "gdiplusimagefile", 714, 716},
+        {"lossless.jpg", "gdiplusimagefile", 714, 716},   {"tableless.jpg", "imagepersistance", 341, 355},
         {"cut-strip.tif", "imagepersistance", 341, 353},  {"short-strip.tif", "imagepersistance", 341, 353},
     };
     for (const auto& c : cases) {
