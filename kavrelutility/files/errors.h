@@ -47,6 +47,10 @@ struct SLoadTargetErrors {
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
 constexpr InvalidArgumentError kTiffBufferTooSmall{"tifffile", 72, kBufferTooSmallText};
+constexpr RuntimeError kTiffTooLarge{
+    "tifffile", 800,
+    "Cannot save image format as tiff. A TIFF file ends at 4 GiB, and one of %u x %u pixels of this type would be "
+    "larger."};
 constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s"};
 constexpr RuntimeError kTiffTagsNotWritten{"tifffile", 114, "Unable to write all Tags to TIFF %s"};
 constexpr RuntimeError kTiffDeepLineNotWritten{"tifffile", 154, kLineNotWrittenText};
@@ -70,6 +74,9 @@ constexpr InvalidArgumentError kGdiPlusNullBuffer{"gdiplusimagefile", 464, kNull
 constexpr InvalidArgumentError kGdiPlusBufferTooSmall{"gdiplusimagefile", 468, kBufferTooSmallText};
 constexpr RuntimeError kJpegTooLarge{"gdiplusimagefile", 472,
                                      "Cannot save image as JPEG. A side of its %u x %u pixels is longer than 65500."};
+constexpr RuntimeError kBmpTooLarge{
+    "gdiplusimagefile", 800,
+    "Failed to save image to disk. A BMP file ends at 4 GiB, and one of %u x %u pixels of this type would be larger."};
 constexpr RuntimeError kNoIntermediateImage{"gdiplusimagefile", 477,
                                             "Failed to save image. Cannot create intermediate image."};
 constexpr RuntimeError kGdiPlusNotStarted{"gdiplusimagefile", 559, "Failed to start up GDI+."};

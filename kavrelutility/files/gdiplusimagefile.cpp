@@ -109,9 +109,13 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
     if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
         Throw(FileError::kJpegTooLarge, format.width, format.height);
     }
+    const SPixelLines lines = GetPictureLines(source);
+    if (kind == ImageFormatBMP && GetBmpFileSize(lines) > kMaxBmpFileSize) {
+        Throw(FileError::kBmpTooLarge, format.width, format.height);
+    }
 
     CImage intermediate;
-    if (!intermediate.Create(GetPictureLines(source))) {
+    if (!intermediate.Create(lines)) {
         Throw(FileError::kNoIntermediateImage);
     }
     if (quality != nullptr) {

@@ -1,6 +1,7 @@
 #include "files/tifffile.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "files/errors.h"
@@ -46,6 +47,15 @@ EPixelType FindPixelType(const SSampleLayout& layout) {
         }
     }
     return PixelType_Undefined;
+}
+
+/// Offsets in a TIFF file have 32 bits. Besides its lines, the file holds two offsets for each, and a directory.
+bool FitsInTiff(const SImageFormat& format) {
+    constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint64_t kHeaderAndDirectory = 256;
+    constexpr std::uint64_t kStripTableBytes = 8;
+    const std::uint64_t lineBytes = format.Geometry().planes[0].lineBytes;
+    return kHeaderAndDirectory + (lineBytes + kStripTableBytes) * format.height <= kMaxFileSize;
 }
 
 bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layout) {
@@ -176,6 +186,10 @@ void SaveTiff(const char* name, const SImageView& source) {
         Throw(FileError::kTiffCannotHoldImage);
     }
     source.Check(FileError::kTiffNullBuffer, FileError::kTiffBufferTooSmall);
+    // Known before the file is opened, which would empty it.
+    if (!FitsInTiff(format)) {
+        Throw(FileError::kTiffTooLarge, format.width, format.height);
+    }
 
     CTiffHandle tiff(name, Win::CFile::EMode::Write);
     if (!tiff.IsOpen()) {

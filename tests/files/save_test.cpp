@@ -198,18 +198,49 @@ TEST_F(Saving, BadArgumentsAreRefusedBeforeAFileIsMade) {
     EXPECT_THAT(save(kPng, bytes.data(), 0), Raises<RuntimeException>("gdiplusimagefile", 460));
     EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, BGRa8, 1 << 29, 1, 0, kTopDown); },
                 Raises<RuntimeException>("gdiplusimagefile", 477));
-    EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, Mono8, 65536, 65536, 0, kTopDown); },
-                Raises<RuntimeException>("gdiplusimagefile", 607));
-    for (const std::optional<int> quality : {std::optional<int>{}, std::optional<int>{90}}) {
-        CImagePersistenceOptions options = Quality(quality.value_or(0));
-        EXPECT_THAT(
-            [&] {
-                CImagePersistence::Save(kJpeg, path, bytes.data(), SIZE_MAX, Mono8, 65501, 1, 0, kTopDown,
-                                        quality ? &options : nullptr);
-            },
-            Raises<RuntimeException>("gdiplusimagefile", 472, HasSubstr("65501 x 1")));
-    }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(Saving, RefusesAPicturePastTheLimitOfItsFormatAndKeepsTheEarlierFile) {
+    const std::string path = m_folder / "file";
+    const Bytes earlier = {1, 2, 3};
+    // A refusal that comes too late meets a full disk, instead of writing gigabytes.
+    const CFileSizeLimit limit(1 << 20);
+    const Bytes lines(4 << 20);
+    CImagePersistenceOptions quality;
+    const struct {
+        EImageFileFormat format;
+        EPixelType type;
+        std::uint32_t width;
+        std::uint32_t height;
+        CImagePersistenceOptions* options;
+        std::string source;
+        unsigned line;
+        std::string cause;
+    } cases[] = {
+        {kTiff, Mono8, 65536, 65540, nullptr, "tifffile", 800, "4 GiB"},
+        // The lines fit, but not the table of their strips.
+        {kTiff, Mono8, 65536, 65535, nullptr, "tifffile", 800, "4 GiB"},
+        {kTiff, RGB16, 16384, 43691, nullptr, "tifffile", 800, "4 GiB"},
+        {kBmp, Mono8, 65536, 65536, nullptr, "gdiplusimagefile", 800, "4 GiB"},
+        {kJpeg, Mono8, 65501, 1, nullptr, "gdiplusimagefile", 472, "65501 x 1"},
+        {kJpeg, Mono8, 1, 65501, &quality, "gdiplusimagefile", 472, "1 x 65501"},
+    };
+    const auto save = [&](EImageFileFormat format, EPixelType type, std::uint32_t width, std::uint32_t height,
+                          CImagePersistenceOptions* options = nullptr) {
+        return [=] {
+            CImagePersistence::Save(format, path, lines.data(), SIZE_MAX, type, width, height, 0, kTopDown, options);
+        };
+    };
+    for (const auto& test : cases) {
+        WriteFile(path, earlier);
+        EXPECT_THAT(save(test.format, test.type, test.width, test.height, test.options),
+                    Raises<RuntimeException>(test.source, test.line, HasSubstr(test.cause)))
+            << test.width << " x " << test.height;
+        EXPECT_EQ(ReadFile(path), earlier);
+    }
+    // Just below the limit, only the disk stops it.
+    EXPECT_THAT(save(kTiff, Mono8, 65536, 65500), Raises<RuntimeException>("tifffile", 165));
 }
 
 TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {

@@ -4,6 +4,7 @@
 #include <kavrel/win/pixellines.h>
 #include <kavrel/win/stream.h>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -61,6 +62,11 @@ Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap);
 // one that cannot be opened or read.
 Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap);
 Status GdipCreateBitmapFromStream(IStream& stream, GpBitmap& bitmap);
+
+/// Offsets in a BMP file have 32 bits.
+constexpr std::uint64_t kMaxBmpFileSize = 0xFFFFFFFF;
+/// The size of the BMP file that the encoder makes of these lines.
+std::uint64_t GetBmpFileSize(const SPixelLines& lines);
 
 /// A failure leaves the file as far as it was written.
 Status GdipSaveImageToFile(const GpBitmap& bitmap, const char16_t* name, CLSID encoder,
