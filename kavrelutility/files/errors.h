@@ -33,7 +33,7 @@ constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353,
 constexpr RuntimeError kBlockDamaged{"imagepersistance", 355,
                                      "Loading image from memory failed. The image is damaged or cut short."};
 
-constexpr char kLineNotWrittenText[] = "Failed to write scanline %d";
+constexpr char kLineNotWrittenText[] = "Failed to write scanline %d: %s. Tiff image file: %s";
 constexpr char kNullTargetText[] = "NULL pointer passed: the image to load into gives no buffer after its reset.";
 constexpr char kOtherTargetText[] =
     "The image to load into kept another type or size after its reset, or gives too little memory for them.";

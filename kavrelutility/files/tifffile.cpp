@@ -73,20 +73,20 @@ bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layo
                        [tiff](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second) != 0; });
 }
 
-void WriteLinesAndClose(CTiffHandle& tiff, const Win::SPixelLines& picture, bool deep) {
+void WriteLinesAndClose(CTiffHandle& tiff, const char* name, const Win::SPixelLines& picture, bool deep) {
     const auto& notWritten = deep ? FileError::kTiffDeepLineNotWritten : FileError::kTiffLineNotWritten;
     // libtiff swaps the bytes of deep samples in the line that it is given.
     std::vector<std::uint8_t> scratch(deep ? picture.LineBytes() : 0);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         std::copy_n(picture.Line(y), scratch.size(), scratch.data());
         void* line = deep ? scratch.data() : const_cast<std::uint8_t*>(picture.Line(y));
-        if (TIFFWriteScanline(tiff.Get(), line, y, 0) == -1) {
-            Throw(notWritten, y);
+        if (!tiff.WriteLine(y, line)) {
+            Throw(notWritten, y, tiff.GetWriteFailure(), name);
         }
     }
     // The last line reaches the file only now, together with the directory.
     if (!tiff.Close()) {
-        Throw(notWritten, picture.height - 1);
+        Throw(notWritten, picture.height - 1, tiff.GetWriteFailure(), name);
     }
 }
 
@@ -198,7 +198,7 @@ void SaveTiff(const char* name, const SImageView& source) {
     if (!WriteTags(tiff.Get(), format, *layout)) {
         Throw(FileError::kTiffTagsNotWritten, name);
     }
-    WriteLinesAndClose(tiff, GetPictureLines(source), layout->bitsPerSample > 8);
+    WriteLinesAndClose(tiff, name, GetPictureLines(source), layout->bitsPerSample > 8);
 }
 
 ELoadResult LoadTiff(const char* name, IReusableImage& image) {

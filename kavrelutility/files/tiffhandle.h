@@ -4,7 +4,9 @@
 
 #include <tiffio.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "files/picturelines.h"
 
@@ -27,12 +29,22 @@ public:
 
     /// False if the line is missing or damaged.
     bool ReadLine(std::uint32_t y, void* line);
+    /// False if the line cannot be written. Part of it may reach the file only later.
+    bool WriteLine(std::uint32_t y, void* line);
     /// Writes what libtiff still holds. False if anything failed to reach the file.
     bool Close();
+    /// Why the last write or close failed: the system's words, or else libtiff's.
+    std::string GetWriteFailure() const;
 
 private:
+    /// Keeps the cause of a failure that has just been reported.
+    void NoteWriteFailure();
+
     Win::CFile m_file;
     bool m_damaged = false;
+    int m_systemError = 0;
+    /// libtiff's last error message.
+    std::array<char, 128> m_libraryError{};
     ELoadResult m_openFailure = ELoadResult::Unreadable;
     std::unique_ptr<TIFF, decltype(&TIFFCleanup)> m_tiff{nullptr, TIFFCleanup};
 };

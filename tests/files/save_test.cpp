@@ -1,5 +1,6 @@
 #include <kavrel/imageformatconverter.h>
 
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -12,6 +13,7 @@ namespace Kavrel::Test {
 namespace {
 
 using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -252,13 +254,21 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
         std::string source;
         unsigned notOpened;
         unsigned notWritten;
+        bool saysWhy;
     } cases[] = {
-        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182},  {kTiff, Mono8, nullptr, "tifffile", 92, 165},
-        {kTiff, Mono16, nullptr, "tifffile", 92, 154},         {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607},
-        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607},   {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607},
-        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592}, {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584},
+        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182, false},
+        {kTiff, Mono8, nullptr, "tifffile", 92, 165, true},
+        {kTiff, Mono16, nullptr, "tifffile", 92, 154, true},
+        {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
+        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
+        {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
+        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592, false},
+        {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584, false},
     };
     const std::string path = m_folder / "file";
+    // What the system says of a file that reaches the limit of its size.
+    const testing::Matcher<std::string> why =
+        AllOf(StartsWith("Failed to write scanline "), HasSubstr(std::strerror(EFBIG)), EndsWith(path));
     const auto openFiles = CountOpenFiles();
     for (const auto& test : cases) {
         const CKavrelImage image = RandomImage(test.type, 400, 300);
@@ -272,7 +282,9 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
                 const CFileSizeLimit limit(room);
                 image.Save(test.format, path, test.options);
             };
-            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten)) << room;
+            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten,
+                                                                 test.saysWhy ? why : testing::A<std::string>()))
+                << room;
             EXPECT_EQ(std::filesystem::file_size(path), room);
         }
     }
