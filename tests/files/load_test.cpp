@@ -81,8 +81,9 @@ TEST_F(Loading, ReadsEveryKindOfBmp) {
         // A run; three values with their padding; a new line; a move right and up; a run; the end.
         {{.width = 5, .height = 3, .compression = 1, .data = {2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 3, 1, 1, 7, 0, 1}},
          {0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3}},
-        // Without an alpha mask, the fourth byte is unused.
+        // Without an alpha mask, the fourth byte is unused. Only bit fields give one.
         {fields(40, 0, {}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), pixel},
