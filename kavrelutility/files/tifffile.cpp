@@ -73,10 +73,11 @@ bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layo
                        [tiff](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second) != 0; });
 }
 
-void WriteLinesAndClose(CTiffHandle& tiff, const char* name, const Win::SPixelLines& picture, bool deep) {
+/// Deep lines go through the scratch line, whose size is that of a line, or else 0.
+void WriteLinesAndClose(CTiffHandle& tiff, const char* name, const Win::SPixelLines& picture,
+                        std::vector<std::uint8_t>& scratch) {
+    const bool deep = !scratch.empty();
     const auto& notWritten = deep ? FileError::kTiffDeepLineNotWritten : FileError::kTiffLineNotWritten;
-    // libtiff swaps the bytes of deep samples in the line that it is given.
-    std::vector<std::uint8_t> scratch(deep ? picture.LineBytes() : 0);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         std::copy_n(picture.Line(y), scratch.size(), scratch.data());
         void* line = deep ? scratch.data() : const_cast<std::uint8_t*>(picture.Line(y));
@@ -186,10 +187,13 @@ void SaveTiff(const char* name, const SImageView& source) {
         Throw(FileError::kTiffCannotHoldImage);
     }
     source.Check(FileError::kTiffNullBuffer, FileError::kTiffBufferTooSmall);
-    // Known before the file is opened, which would empty it.
+    // The size and the memory are settled before the file is opened, which empties it.
     if (!FitsInTiff(format)) {
         Throw(FileError::kTiffTooLarge, format.width, format.height);
     }
+    const Win::SPixelLines picture = GetPictureLines(source);
+    // libtiff swaps the bytes of deep samples in the line that it is given.
+    std::vector<std::uint8_t> scratch(layout->bitsPerSample > 8 ? picture.LineBytes() : 0);
 
     CTiffHandle tiff(name, Win::CFile::EMode::Write);
     if (!tiff.IsOpen()) {
@@ -198,7 +202,7 @@ void SaveTiff(const char* name, const SImageView& source) {
     if (!WriteTags(tiff.Get(), format, *layout)) {
         Throw(FileError::kTiffTagsNotWritten, name);
     }
-    WriteLinesAndClose(tiff, name, GetPictureLines(source), layout->bitsPerSample > 8);
+    WriteLinesAndClose(tiff, name, picture, scratch);
 }
 
 ELoadResult LoadTiff(const char* name, IReusableImage& image) {
