@@ -131,8 +131,8 @@ void ReadLines(CTiffHandle& tiff, std::uint32_t height, const GetLine& getLine) 
     }
 }
 
-/// Whether every strip lies inside the file and, uncompressed, holds its lines. A file cut short fails this, before any
-/// line is read.
+/// Whether every strip lies inside the file and has bytes, as many as its lines if it is uncompressed. libtiff reads no
+/// line of a strip without bytes, and a file cut short fails this too, before any line is read.
 bool HasWholeStrips(CTiffHandle& tiff, std::uint32_t height) {
     TIFF* handle = tiff.Get();
     const std::uint64_t fileSize = tiff.GetFileSize();
@@ -145,7 +145,7 @@ bool HasWholeStrips(CTiffHandle& tiff, std::uint32_t height) {
     for (std::uint32_t strip = 0; strip < strips; ++strip) {
         const std::uint64_t offset = TIFFGetStrileOffset(handle, strip);
         const std::uint64_t size = TIFFGetStrileByteCount(handle, strip);
-        if (offset > fileSize || size > fileSize - offset) {
+        if (size == 0 || offset > fileSize || size > fileSize - offset) {
             return false;
         }
         const std::uint32_t rows = std::min(rowsPerStrip, height - std::min(height, strip * rowsPerStrip));

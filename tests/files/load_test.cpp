@@ -207,18 +207,19 @@ TEST_F(Loading, GoesByContentAndNotByName) {
                 Raises<InvalidArgumentException>("imagepersistance", 348));
 }
 
-/// An uncompressed grey TIFF with a strip of each size, of one line each.
-void WriteStrips(const std::string& name, std::uint32_t width, const std::vector<tmsize_t>& sizes) {
+/// A grey TIFF with these strips of one line each, as they are coded. An empty one is left out.
+void WriteStrips(const std::string& name, std::uint32_t width, std::uint16_t compression, std::vector<Bytes> strips) {
     TIFF* tiff = TIFFOpen(name.c_str(), "w");
     ASSERT_NE(tiff, nullptr);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(sizes.size()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(strips.size()));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
-    Bytes line(width);
-    for (std::uint32_t strip = 0; strip < sizes.size(); ++strip) {
-        ASSERT_EQ(TIFFWriteRawStrip(tiff, strip, line.data(), sizes[strip]), sizes[strip]);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    for (std::uint32_t strip = 0; strip < strips.size(); ++strip) {
+        const auto size = static_cast<tmsize_t>(strips[strip].size());
+        ASSERT_TRUE(size == 0 || TIFFWriteRawStrip(tiff, strip, strips[strip].data(), size) == size);
     }
     TIFFClose(tiff);
 }
@@ -255,7 +256,10 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     RunPillow("Image.new('L', (7, 4)).save('pillow.tif')");
     const Bytes pillow = ReadFile(m_folder / "pillow.tif");
     WriteFile(m_folder / "cut-strip.tif", {pillow.begin(), pillow.end() - 8});
-    WriteStrips(m_folder / "short-strip.tif", 7, {7, 7, 6});
+    WriteStrips(m_folder / "short-strip.tif", 7, COMPRESSION_NONE, {Bytes(7), Bytes(7), Bytes(6)});
+    // A literal run of 7 bytes, twice, around a strip that is missing.
+    const Bytes line = {6, 1, 2, 3, 4, 5, 6, 7};
+    WriteStrips(m_folder / "missing-strip.tif", 7, COMPRESSION_PACKBITS, {line, {}, line});
 
     const struct {
         const char* name;
@@ -264,13 +268,14 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
         /// Of the file's content in memory, 0 without one.
         unsigned blockLine;
     } cases[] = {
-        {"missing.tif", "imagepersistance", 343, 0},      {".", "imagepersistance", 343, 0},
-        {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
-        {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
-        {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
-        {"2bit.bmp", "gdiplusimagefile", 714, 716},       {"12bit.jpg", "gdiplusimagefile", 714, 716},
-        {"lossless.jpg", "gdiplusimagefile", 714, 716},   {"tableless.jpg", "imagepersistance", 341, 355},
-        {"cut-strip.tif", "imagepersistance", 341, 353},  {"short-strip.tif", "imagepersistance", 341, 353},
+        {"missing.tif", "imagepersistance", 343, 0},         {".", "imagepersistance", 343, 0},
+        {"raw.bmp", "imagepersistance", 339, 353},           {"cut.png", "imagepersistance", 341, 355},
+        {"cut.tif", "imagepersistance", 341, 353},           {"cmyk.jpg", "gdiplusimagefile", 714, 716},
+        {"arithmetic.jpg", "gdiplusimagefile", 714, 716},    {"rle24.bmp", "gdiplusimagefile", 714, 716},
+        {"2bit.bmp", "gdiplusimagefile", 714, 716},          {"12bit.jpg", "gdiplusimagefile", 714, 716},
+        {"lossless.jpg", "gdiplusimagefile", 714, 716},      {"tableless.jpg", "imagepersistance", 341, 355},
+        {"cut-strip.tif", "imagepersistance", 341, 353},     {"short-strip.tif", "imagepersistance", 341, 353},
+        {"missing-strip.tif", "imagepersistance", 341, 353},
     };
     for (const auto& c : cases) {
         const std::string path = m_folder / c.name;
