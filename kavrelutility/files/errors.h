@@ -47,10 +47,6 @@ struct SLoadTargetErrors {
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
 constexpr InvalidArgumentError kTiffBufferTooSmall{"tifffile", 72, kBufferTooSmallText};
-constexpr RuntimeError kTiffTooLarge{
-    "tifffile", 800,
-    "Cannot save image format as tiff. A TIFF file ends at 4 GiB, and one of %u x %u pixels of this type would be "
-    "larger."};
 constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s"};
 constexpr RuntimeError kTiffTagsNotWritten{"tifffile", 114, "Unable to write all Tags to TIFF %s"};
 constexpr RuntimeError kTiffDeepLineNotWritten{"tifffile", 154, kLineNotWrittenText};
@@ -65,6 +61,10 @@ constexpr RuntimeError kTiffTypeNotSupported{"tifffile", 264,
                                              "The type of the loaded tiff image is not supported. Tiff image file: %s"};
 constexpr SLoadTargetErrors kTiffTarget{{"tifffile", 275, kNullTargetText}, {"tifffile", 277, kOtherTargetText}};
 constexpr RuntimeError kTiffLineNotRead{"tifffile", 284, "Failed to read scanline %d"};
+constexpr RuntimeError kTiffTooLarge{
+    "tifffile", 800,
+    "Cannot save image format as tiff. A TIFF file ends at 4 GiB, and one of %u x %u pixels of this type would be "
+    "larger."};
 
 constexpr char kNotSavedText[] = "Failed to save image to disk.";
 
@@ -74,9 +74,6 @@ constexpr InvalidArgumentError kGdiPlusNullBuffer{"gdiplusimagefile", 464, kNull
 constexpr InvalidArgumentError kGdiPlusBufferTooSmall{"gdiplusimagefile", 468, kBufferTooSmallText};
 constexpr RuntimeError kJpegTooLarge{"gdiplusimagefile", 472,
                                      "Cannot save image as JPEG. A side of its %u x %u pixels is longer than 65500."};
-constexpr RuntimeError kBmpTooLarge{
-    "gdiplusimagefile", 800,
-    "Failed to save image to disk. A BMP file ends at 4 GiB, and one of %u x %u pixels of this type would be larger."};
 constexpr RuntimeError kNoIntermediateImage{"gdiplusimagefile", 477,
                                             "Failed to save image. Cannot create intermediate image."};
 constexpr RuntimeError kGdiPlusNotStarted{"gdiplusimagefile", 559, "Failed to start up GDI+."};
@@ -90,5 +87,8 @@ constexpr RuntimeError kBlockTypeNotSupported{"gdiplusimagefile", 716,
                                               "The type of the image loaded from memory is not supported."};
 constexpr SLoadTargetErrors kGdiPlusTarget{{"gdiplusimagefile", 718, kNullTargetText},
                                            {"gdiplusimagefile", 720, kOtherTargetText}};
+constexpr RuntimeError kBmpTooLarge{
+    "gdiplusimagefile", 800,
+    "Failed to save image to disk. A BMP file ends at 4 GiB, and one of %u x %u pixels of this type would be larger."};
 
 }  // namespace Kavrel::FileError

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxCodecBuffer = std::size_t{1} << 30;
 
 /// Keeps the message instead of printing it.
 int KeepError(TIFF*, void* message, const char*, const char* format, va_list arguments) {
-    auto& text = *static_cast<std::array<char, 128>*>(message);
+    auto& text = *static_cast<CTiffHandle::Message*>(message);
     std::vsnprintf(text.data(), text.size(), format, arguments);
     return kHandled;
 }

@@ -16,6 +16,8 @@ namespace Kavrel {
 /// application's and have no lock, are left alone.
 class CTiffHandle {
 public:
+    using Message = std::array<char, 128>;
+
     /// The name is UTF-8. New files are big-endian.
     CTiffHandle(const char* name, Win::CFile::EMode mode);
     CTiffHandle(const CTiffHandle&) = delete;
@@ -44,7 +46,7 @@ private:
     bool m_damaged = false;
     int m_systemError = 0;
     /// libtiff's last error message.
-    std::array<char, 128> m_libraryError{};
+    Message m_libraryError{};
     ELoadResult m_openFailure = ELoadResult::Unreadable;
     std::unique_ptr<TIFF, decltype(&TIFFCleanup)> m_tiff{nullptr, TIFFCleanup};
 };
