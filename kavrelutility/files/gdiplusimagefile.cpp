@@ -99,6 +99,16 @@ bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t wid
            std::count(std::begin(kBitmapTypes), std::end(kBitmapTypes), pixelType) != 0;
 }
 
+void CheckGdiPlusFileSize(EContainerFormat kind, const SImageFormat& format) {
+    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
+        Throw(FileError::kJpegTooLarge, format.width, format.height);
+    }
+    const SPixelLines lines{nullptr, 0, format.width, format.height, static_cast<WORD>(BitPerPixel(format.pixelType))};
+    if (kind == ImageFormatBMP && GetBmpFileSize(lines) > kMaxBmpFileSize) {
+        Throw(FileError::kBmpTooLarge, format.width, format.height);
+    }
+}
+
 void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality) {
     const SImageFormat& format = source.format;
     if (format.width == 0 ||
@@ -106,16 +116,10 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
         Throw(FileError::kGdiPlusCannotHoldImage);
     }
     source.Check(FileError::kGdiPlusNullBuffer, FileError::kGdiPlusBufferTooSmall);
-    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
-        Throw(FileError::kJpegTooLarge, format.width, format.height);
-    }
-    const SPixelLines lines = GetPictureLines(source);
-    if (kind == ImageFormatBMP && GetBmpFileSize(lines) > kMaxBmpFileSize) {
-        Throw(FileError::kBmpTooLarge, format.width, format.height);
-    }
+    CheckGdiPlusFileSize(kind, format);
 
     CImage intermediate;
-    if (!intermediate.Create(lines)) {
+    if (!intermediate.Create(GetPictureLines(source))) {
         Throw(FileError::kNoIntermediateImage);
     }
     if (quality != nullptr) {

@@ -49,15 +49,6 @@ EPixelType FindPixelType(const SSampleLayout& layout) {
     return PixelType_Undefined;
 }
 
-/// Offsets in a TIFF file have 32 bits. Besides its lines, the file holds two offsets for each, and a directory.
-bool FitsInTiff(const SImageFormat& format) {
-    constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
-    constexpr std::uint64_t kHeaderAndDirectory = 256;
-    constexpr std::uint64_t kStripTableBytes = 8;
-    const std::uint64_t lineBytes = format.Geometry().planes[0].lineBytes;
-    return kHeaderAndDirectory + (lineBytes + kStripTableBytes) * format.height <= kMaxFileSize;
-}
-
 bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layout) {
     const std::pair<std::uint32_t, std::uint32_t> tags[] = {
         {TIFFTAG_IMAGEWIDTH, format.width},
@@ -175,6 +166,17 @@ void ProveHugeSize(CTiffHandle& tiff, const SImageFormat& format) {
 
 }  // namespace
 
+void CheckTiffFileSize(const SImageFormat& format) {
+    // Offsets in a TIFF file have 32 bits. Besides its lines, the file holds two offsets for each, and a directory.
+    constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint64_t kHeaderAndDirectory = 256;
+    constexpr std::uint64_t kStripTableBytes = 8;
+    const std::uint64_t lineBytes = format.Geometry().planes[0].lineBytes;
+    if (kHeaderAndDirectory + (lineBytes + kStripTableBytes) * format.height > kMaxFileSize) {
+        Throw(FileError::kTiffTooLarge, format.width, format.height);
+    }
+}
+
 bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
                                   std::size_t paddingX) {
     return HasFileGeometry(width, height, paddingX) && FindLayout(pixelType) != nullptr;
@@ -188,9 +190,7 @@ void SaveTiff(const char* name, const SImageView& source) {
     }
     source.Check(FileError::kTiffNullBuffer, FileError::kTiffBufferTooSmall);
     // The size and the memory are settled before the file is opened, which empties it.
-    if (!FitsInTiff(format)) {
-        Throw(FileError::kTiffTooLarge, format.width, format.height);
-    }
+    CheckTiffFileSize(format);
     const Win::SPixelLines picture = GetPictureLines(source);
     // libtiff swaps the bytes of deep samples in the line that it is given.
     std::vector<std::uint8_t> scratch(layout->bitsPerSample > 8 ? picture.LineBytes() : 0);

@@ -227,6 +227,10 @@ TEST_F(Saving, RefusesAPicturePastTheLimitOfItsFormatAndKeepsTheEarlierFile) {
         {kBmp, Mono8, 65536, 65536, nullptr, "gdiplusimagefile", 800, "4 GiB"},
         {kJpeg, Mono8, 65501, 1, nullptr, "gdiplusimagefile", 472, "65501 x 1"},
         {kJpeg, Mono8, 1, 65501, &quality, "gdiplusimagefile", 472, "1 x 65501"},
+        // Refused before the conversion, which would cost as much as the file.
+        {kTiff, BayerRG8, 65536, 65540, nullptr, "tifffile", 800, "4 GiB"},
+        {kBmp, Mono16, 65536, 65536, nullptr, "gdiplusimagefile", 800, "4 GiB"},
+        {kJpeg, RGB8, 65501, 2, nullptr, "gdiplusimagefile", 472, "65501 x 2"},
     };
     const auto save = [&](EImageFileFormat format, EPixelType type, std::uint32_t width, std::uint32_t height,
                           CImagePersistenceOptions* options = nullptr) {
