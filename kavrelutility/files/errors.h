@@ -15,7 +15,7 @@ constexpr InvalidArgumentError kQualityOutOfRange{"imagepersistance", 86,
 constexpr InvalidArgumentError kOptionsNotAccepted{"imagepersistance", 91,
                                                    "No additional options can be applied for this file format(%d)"};
 constexpr RuntimeError kUnexpectedFormat{"imagepersistance", 126, "Unexpected image format %d for saving."};
-constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing image to file '%hs'."};
+constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing image to file '%hs'. %s."};
 constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing."};
 constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
                                              "Cannot save image. The passed image is invalid."};
@@ -66,7 +66,7 @@ constexpr RuntimeError kTiffTooLarge{
     "Cannot save image format as tiff. A TIFF file ends at 4 GiB, and one of %u x %u pixels of this type would be "
     "larger."};
 
-constexpr char kNotSavedText[] = "Failed to save image to disk.";
+constexpr char kNotSavedText[] = "Failed to save image to disk. %s. Image file: %s";
 
 constexpr RuntimeError kGdiPlusCannotHoldImage{"gdiplusimagefile", 460,
                                                "Cannot save image format. Image format not supported"};

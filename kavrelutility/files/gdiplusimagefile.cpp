@@ -6,6 +6,7 @@
 #include <kavrel/win/unicode.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "files/errors.h"
@@ -58,8 +59,11 @@ void SaveJpegWithQuality(const GpBitmap& bitmap, const char16_t* name, int quali
     if (FindJpegEncoderClsid(&encoder) < 0) {
         Throw(FileError::kNoJpegEncoder);
     }
+    errno = 0;
     if (GdipSaveImageToFile(bitmap, name, encoder, {.EncoderQuality = quality}) != Status::Ok) {
-        Throw(bitmap.lines.bitCount == 32 ? FileError::kBgraNotSavedWithQuality : FileError::kNotSavedWithQuality);
+        const int error = errno;
+        Throw(bitmap.lines.bitCount == 32 ? FileError::kBgraNotSavedWithQuality : FileError::kNotSavedWithQuality,
+              GetWriteErrorText(error), ToNativeName(name));
     }
 }
 
@@ -124,8 +128,12 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
     }
     if (quality != nullptr) {
         SaveJpegWithQuality(intermediate.GetBitmap(), name, *quality);
-    } else if (FAILED(intermediate.Save(name, kind))) {
-        Throw(FileError::kNotSaved);
+        return;
+    }
+    errno = 0;
+    if (FAILED(intermediate.Save(name, kind))) {
+        const int error = errno;
+        Throw(FileError::kNotSaved, GetWriteErrorText(error), ToNativeName(name));
     }
 }
 

@@ -5,10 +5,12 @@
 #include <kavrel/win/file.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "core/text.h"
 #include "files/errors.h"
+#include "files/picturelines.h"
 
 namespace Kavrel {
 namespace {
@@ -63,8 +65,9 @@ void SaveRaw(const char* name, const SImageView& source, std::size_t readableSiz
     if (!file.IsOpen()) {
         Throw(FileError::kRawNotOpened, name);
     }
+    errno = 0;
     if (!file.Write(image.GetBuffer(), present) || !file.Write(missing.data(), missing.size()) || !file.Close()) {
-        Throw(FileError::kRawNotWritten, name);
+        Throw(FileError::kRawNotWritten, name, GetWriteErrorText(errno));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <new>
 #include <string_view>
-#include <system_error>
 
 #include "core/text.h"
 
@@ -106,10 +105,7 @@ void CTiffHandle::NoteWriteFailure() {
 }
 
 std::string CTiffHandle::GetWriteFailure() const {
-    if (m_systemError != 0) {
-        return std::generic_category().message(m_systemError);
-    }
-    return m_libraryError[0] != '\0' ? m_libraryError.data() : "no cause given";
+    return m_systemError == 0 && m_libraryError[0] != '\0' ? m_libraryError.data() : GetWriteErrorText(m_systemError);
 }
 
 }  // namespace Kavrel

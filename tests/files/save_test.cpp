@@ -258,21 +258,19 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
         std::string source;
         unsigned notOpened;
         unsigned notWritten;
-        bool saysWhy;
+        /// Of the message of a failed write, which then says why and names the file.
+        std::string start;
     } cases[] = {
-        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182, false},
-        {kTiff, Mono8, nullptr, "tifffile", 92, 165, true},
-        {kTiff, Mono16, nullptr, "tifffile", 92, 154, true},
-        {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
-        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
-        {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607, false},
-        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592, false},
-        {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584, false},
+        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182, "Error writing image to file '"},
+        {kTiff, Mono8, nullptr, "tifffile", 92, 165, "Failed to write scanline "},
+        {kTiff, Mono16, nullptr, "tifffile", 92, 154, "Failed to write scanline "},
+        {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592, "Failed to save image to disk. "},
+        {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584, "Failed to save image to disk. "},
     };
     const std::string path = m_folder / "file";
-    // What the system says of a file that reaches the limit of its size.
-    const testing::Matcher<std::string> why =
-        AllOf(StartsWith("Failed to write scanline "), HasSubstr(std::strerror(EFBIG)), EndsWith(path));
     const auto openFiles = CountOpenFiles();
     for (const auto& test : cases) {
         const CKavrelImage image = RandomImage(test.type, 400, 300);
@@ -286,9 +284,9 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
                 const CFileSizeLimit limit(room);
                 image.Save(test.format, path, test.options);
             };
-            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten,
-                                                                 test.saysWhy ? why : testing::A<std::string>()))
-                << room;
+            // What the system says of a file that reaches the limit of its size.
+            const auto why = AllOf(StartsWith(test.start), HasSubstr(std::strerror(EFBIG)), HasSubstr(path));
+            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten, why)) << room;
             EXPECT_EQ(std::filesystem::file_size(path), room);
         }
     }

@@ -68,7 +68,7 @@ constexpr std::uint64_t kMaxBmpFileSize = 0xFFFFFFFF;
 /// The size of the BMP file that the encoder makes of these lines.
 std::uint64_t GetBmpFileSize(const SPixelLines& lines);
 
-/// A failure leaves the file as far as it was written.
+/// A failure leaves the file as far as it was written. Where the system refused to open or write it, errno says why.
 Status GdipSaveImageToFile(const GpBitmap& bitmap, const char16_t* name, CLSID encoder,
                            const EncoderParameters& parameters);
 
