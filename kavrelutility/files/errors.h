@@ -16,7 +16,7 @@ constexpr InvalidArgumentError kOptionsNotAccepted{"imagepersistance", 91,
                                                    "No additional options can be applied for this file format(%d)"};
 constexpr RuntimeError kUnexpectedFormat{"imagepersistance", 126, "Unexpected image format %d for saving."};
 constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing image to file '%hs'. %s."};
-constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing."};
+constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing. %s."};
 constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
                                              "Cannot save image. The passed image is invalid."};
 constexpr InvalidArgumentError kNameWithNul{"imagepersistance", 270, "The file name must not contain a NUL character."};
@@ -47,7 +47,7 @@ struct SLoadTargetErrors {
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
 constexpr InvalidArgumentError kTiffBufferTooSmall{"tifffile", 72, kBufferTooSmallText};
-constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s"};
+constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s. %s."};
 constexpr RuntimeError kTiffTagsNotWritten{"tifffile", 114, "Unable to write all Tags to TIFF %s"};
 constexpr RuntimeError kTiffDeepLineNotWritten{"tifffile", 154, kLineNotWrittenText};
 constexpr RuntimeError kTiffLineNotWritten{"tifffile", 165, kLineNotWrittenText};

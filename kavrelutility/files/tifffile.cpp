@@ -1,6 +1,7 @@
 #include "files/tifffile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <vector>
 
@@ -195,9 +196,10 @@ void SaveTiff(const char* name, const SImageView& source) {
     // libtiff swaps the bytes of deep samples in the line that it is given.
     std::vector<std::uint8_t> scratch(layout->bitsPerSample > 8 ? picture.LineBytes() : 0);
 
+    errno = 0;
     CTiffHandle tiff(name, Win::CFile::EMode::Write);
     if (!tiff.IsOpen()) {
-        Throw(FileError::kTiffNotOpened, name);
+        Throw(FileError::kTiffNotOpened, name, tiff.GetWriteFailure());
     }
     if (!WriteTags(tiff.Get(), format, *layout)) {
         Throw(FileError::kTiffTagsNotWritten, name);

@@ -52,6 +52,7 @@ ELoadResult ClassifyUnopened(int descriptor) {
 
 CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWideName(name).c_str(), mode) {
     if (!m_file.IsOpen()) {
+        NoteWriteFailure();
         return;
     }
     const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
@@ -69,6 +70,8 @@ CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWi
     m_tiff.reset(TIFFFdOpenExt(m_file.GetDescriptor(), name, reading ? "rm" : "wb", options.get()));
     if (!m_tiff && reading) {
         m_openFailure = ClassifyUnopened(m_file.GetDescriptor());
+    } else if (!m_tiff) {
+        NoteWriteFailure();
     }
 }
 

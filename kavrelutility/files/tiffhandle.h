@@ -35,7 +35,8 @@ public:
     bool WriteLine(std::uint32_t y, void* line);
     /// Writes what libtiff still holds. False if anything failed to reach the file.
     bool Close();
-    /// Why the last write or close failed: the system's words, or else libtiff's.
+    /// Why the file could not be opened for writing, or the last write or close failed: the system's words, or else
+    /// libtiff's.
     std::string GetWriteFailure() const;
 
 private:

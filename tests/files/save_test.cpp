@@ -275,7 +275,17 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
     for (const auto& test : cases) {
         const CKavrelImage image = RandomImage(test.type, 400, 300);
         EXPECT_THAT([&] { image.Save(test.format, m_folder / ".", test.options); },
-                    Raises<RuntimeException>(test.source, test.notOpened));
+                    Raises<RuntimeException>(test.source, test.notOpened, HasSubstr(std::strerror(EISDIR))));
+        WriteFile(m_folder / "read-only", {1, 2, 3});
+        std::filesystem::permissions(m_folder / "read-only", std::filesystem::perms::owner_read);
+        const auto saveReadOnly = [&] {
+            const CPlainPermissions plain;
+            image.Save(test.format, m_folder / "read-only", test.options);
+        };
+        EXPECT_THAT(saveReadOnly,
+                    Raises<RuntimeException>(test.source, test.notOpened, HasSubstr(std::strerror(EACCES))));
+        EXPECT_EQ(ReadFile(m_folder / "read-only"), (Bytes{1, 2, 3}));
+        std::filesystem::remove(m_folder / "read-only");
 
         image.Save(test.format, path, test.options);
         const std::size_t size = std::filesystem::file_size(path);
