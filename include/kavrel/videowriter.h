@@ -36,7 +36,8 @@ public:
                               double framesPerSecond, std::uint32_t quality);
 
     /// Starts a recording over any file of that name but one that another writer is recording, in any process, and
-    /// locks the settings. H.264 needs an even width and height.
+    /// locks the settings. H.264 needs an even width and height. A refusal for the settings, libav, /proc or a file
+    /// that the caller may not write leaves any file of that name whole.
     virtual void Open(const GenICam::gcstring& fileName);
     virtual bool IsOpen() const;
     /// Writes the frames that the encoder holds back, and the index without which the file does not play. If that

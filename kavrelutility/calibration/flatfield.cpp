@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calibration/gains.h"
 #include "calibration/surfacefit.h"
 
 namespace Kavrel::flatfield {
@@ -30,12 +31,12 @@ bool AreFiniteAndPositive(const std::vector<double>& values) {
 
 }  // namespace
 
-bool CalculateFlatfieldCoefficients(const IImage& image, std::vector<double>& coefficients, double& error) {
+bool ComputeCoefficients(const SImageView& image, std::vector<double>& coefficients, double& error) {
     if (!IsFlatfieldImageSupported(image)) {
         return false;
     }
-    const std::uint32_t width = image.GetWidth();
-    const std::uint32_t height = image.GetHeight();
+    const std::uint32_t width = image.format.width;
+    const std::uint32_t height = image.format.height;
     if (std::min(width, height) < kMinFitSize) {
         // The equations are singular, which rounding could hide.
         error = std::numeric_limits<double>::quiet_NaN();
@@ -45,7 +46,7 @@ bool CalculateFlatfieldCoefficients(const IImage& image, std::vector<double>& co
 
     const SSurfaceFit fit = FitSurface(SumLogMoments(image), width, height);
     error = fit.errorSum /
-            std::ldexp(static_cast<double>(width) * height, static_cast<int>(BitDepth(image.GetPixelType())));
+            std::ldexp(static_cast<double>(width) * height, static_cast<int>(BitDepth(image.format.pixelType)));
 
     auto [p0, p1, p2, p3, p4] = fit.p;
     // Moves the surface so that it is zero at its vertex.
@@ -55,11 +56,11 @@ bool CalculateFlatfieldCoefficients(const IImage& image, std::vector<double>& co
     return true;
 }
 
-bool CalculateFlatfieldVectors(const IImage& image, std::vector<double>& x, std::vector<double>& y, double& error) {
-    x.resize(image.GetWidth());
-    y.resize(image.GetHeight());
+bool ComputeGains(const SImageView& image, std::vector<double>& x, std::vector<double>& y, double& error) {
+    x.resize(image.format.width);
+    y.resize(image.format.height);
     std::vector<double> c;
-    if (!CalculateFlatfieldCoefficients(image, c, error) || !AreFiniteAndPositive(c)) {
+    if (!ComputeCoefficients(image, c, error) || !AreFiniteAndPositive(c)) {
         return false;
     }
     std::vector<double> columnGains = MakeGains(x.size(), c[3], c[3] * c[4], c[4]);
@@ -70,6 +71,14 @@ bool CalculateFlatfieldVectors(const IImage& image, std::vector<double>& x, std:
     x = std::move(columnGains);
     y = std::move(lineGains);
     return true;
+}
+
+bool CalculateFlatfieldCoefficients(const IImage& image, std::vector<double>& coefficients, double& error) {
+    return ComputeCoefficients(TakeImage(image), coefficients, error);
+}
+
+bool CalculateFlatfieldVectors(const IImage& image, std::vector<double>& x, std::vector<double>& y, double& error) {
+    return ComputeGains(TakeImage(image), x, y, error);
 }
 
 }  // namespace Kavrel::flatfield

@@ -79,23 +79,36 @@ SLogMoments Sum(const SImageView& image, SSamplePattern pattern) {
 
 }  // namespace
 
-bool IsFlatfieldImageSupported(const IImage& image) {
-    const EPixelType type = image.GetPixelType();
+SImageView TakeImage(const IImage& image) {
+    if (!image.IsValid()) {
+        return {nullptr, 0, SImageFormat::Of(image)};
+    }
+    return SImageView::Of(image);
+}
+
+bool IsFlatfieldImageSupported(const SImageView& image) {
+    const auto& [type, width, height, paddingX, orientation] = image.format;
     // A caller's image may say that it is valid and still give no memory.
-    if (!image.IsValid() || image.GetBuffer() == nullptr || IsPackedPixelType(type) || GetPlaneCount(type) != 1 ||
-        BitDepth(type) > 16) {
+    if (image.buffer == nullptr || IsPackedPixelType(type) || GetPlaneCount(type) != 1 || BitDepth(type) > 16) {
         return false;
     }
     // Samples must be whole bytes at whole bytes, which an unlisted type or an odd 4:1:1 line need not have.
-    return (GetPixelTypeInfo(type).order != ESampleOrder::Unknown || BitDepth(type) == 8 || BitDepth(type) == 16) &&
-           !ComputeGeometry(type, image.GetWidth(), 0, image.GetPaddingX()).gapless;
+    const SBufferGeometry pixels = ComputeGeometry(type, width, 0, 0);
+    if ((GetPixelTypeInfo(type).order == ESampleOrder::Unknown && BitDepth(type) != 8 && BitDepth(type) != 16) ||
+        (!pixels.LinesEndOnByte() && paddingX == 0)) {
+        return false;
+    }
+    // Only the lines of the first plane are read. A caller's image may declare a padding that no memory could hold.
+    std::size_t stride = 0;
+    std::size_t read = 0;
+    return !__builtin_add_overflow(pixels.planes[0].lineBytes, paddingX, &stride) &&
+           !__builtin_mul_overflow(stride, height, &read) && image.size >= read;
 }
 
-SLogMoments SumLogMoments(const IImage& image) {
-    const SImageView view = SImageView::Of(image);
-    const SPixelTypeInfo info = GetPixelTypeInfo(view.format.pixelType);
-    return info.SampleBytes() == 1 ? Sum<std::uint8_t>(view, GetSamplePattern(info))
-                                   : Sum<std::uint16_t>(view, GetSamplePattern(info));
+SLogMoments SumLogMoments(const SImageView& image) {
+    const SPixelTypeInfo info = GetPixelTypeInfo(image.format.pixelType);
+    return info.SampleBytes() == 1 ? Sum<std::uint8_t>(image, GetSamplePattern(info))
+                                   : Sum<std::uint16_t>(image, GetSamplePattern(info));
 }
 
 }  // namespace Kavrel::flatfield

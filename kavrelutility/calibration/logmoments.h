@@ -1,13 +1,18 @@
 // All that the fit needs to know of an image, gathered in one pass.
 #pragma once
 
-#include <kavrel/image.h>
-
 #include <array>
+
+#include "core/imageview.h"
 
 namespace Kavrel::flatfield {
 
-bool IsFlatfieldImageSupported(const IImage& image);
+/// Takes the buffer of a caller's image once: another call may give other memory, or none. An invalid image gets no
+/// buffer.
+SImageView TakeImage(const IImage& image);
+
+/// Whether the fit can read the image, and its buffer holds all lines that it reads.
+bool IsFlatfieldImageSupported(const SImageView& image);
 
 /// Sums over all pixels, where s is the logarithm of a pixel's sample.
 struct SLogMoments {
@@ -18,6 +23,6 @@ struct SLogMoments {
 };
 
 /// For a supported image.
-SLogMoments SumLogMoments(const IImage& image);
+SLogMoments SumLogMoments(const SImageView& image);
 
 }  // namespace Kavrel::flatfield

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "calibration/gains.h"
 #include "calibration/logmoments.h"
 
 namespace Kavrel {
@@ -49,10 +50,11 @@ std::uint32_t GetVignettingLogCategory() {
 
 bool flatfield::CalculateFlatfieldTransferBlock(const IImage& image, unsigned char* buffer, unsigned int& size,
                                                 bool withHeader, double& error) {
-    const SHeader header{.xCount = image.GetWidth(), .yCount = image.GetHeight()};
+    const SImageView view = flatfield::TakeImage(image);
+    const SHeader header{.xCount = view.format.width, .yCount = view.format.height};
     const std::size_t needed =
         (withHeader ? sizeof header : 0) + (std::size_t{header.xCount} + header.yCount) * sizeof(SEntry);
-    if (!IsFlatfieldImageSupported(image) || needed > std::numeric_limits<unsigned int>::max()) {
+    if (!flatfield::IsFlatfieldImageSupported(view) || needed > std::numeric_limits<unsigned int>::max()) {
         return false;
     }
     if (buffer == nullptr) {
@@ -62,7 +64,7 @@ bool flatfield::CalculateFlatfieldTransferBlock(const IImage& image, unsigned ch
 
     std::vector<double> gains;
     std::vector<double> lineGains;
-    if (size < needed || !CalculateFlatfieldVectors(image, gains, lineGains, error)) {
+    if (size < needed || !flatfield::ComputeGains(view, gains, lineGains, error)) {
         return false;
     }
     gains.insert(gains.end(), lineGains.begin(), lineGains.end());

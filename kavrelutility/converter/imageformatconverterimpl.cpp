@@ -125,6 +125,14 @@ void CImageFormatConverter::CImageFormatConverterImpl::Convert(void* destination
 }
 
 void CImageFormatConverter::CImageFormatConverterImpl::Convert(IReusableImage& destination, const SImageView& source) {
+    // The family refuses such a source too, but only once the image has been reset, which a refusal must not do.
+    const std::size_t needed = source.format.Geometry().size;
+    if (source.buffer == nullptr) {
+        Throw(ConverterError::kNullBuffer, destination.GetBuffer(), source.buffer);
+    }
+    if (source.size < needed) {
+        Throw(ConverterError::kSourceTooSmall, source.size, needed);
+    }
     const SImageFormat output = PrepareDestination(destination, source.format);
     // The family writes the lines that the source gives, in the type, padding and line order that the image chose. A
     // caller's image that kept another size would get them scrambled.

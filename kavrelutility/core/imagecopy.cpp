@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/errors.h"
+
 namespace Kavrel {
 namespace {
 
@@ -31,6 +33,15 @@ void CopyAndClear(std::uint8_t* destination, std::size_t room, const SImageView&
 constexpr std::size_t kPartnerBytes = 2;
 
 }  // namespace
+
+void CheckCopySource(const SImageView& source) {
+    const auto& [type, width, height, paddingX, orientation] = source.format;
+    const SBufferGeometry geometry = source.format.Geometry();
+    const bool lumaOnly = GetPixelTypeInfo(type).IsSemiPlanar() && source.size == geometry.planes[0].size;
+    if (source.size < geometry.size && !lumaOnly) {
+        Throw(CoreError::kBufferTooSmall, type, width, height, paddingX, source.size, geometry.size);
+    }
+}
 
 bool KeepsPartner(const SImageView& source, const SBufferGeometry& geometry) {
     const SPlaneGeometry& line = geometry.planes[0];

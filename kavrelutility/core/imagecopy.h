@@ -1,9 +1,14 @@
-// Copies of whole images. Neither reads beyond `source.size`, which may be less than the format needs.
+// Copies of whole images. Neither reads beyond `source.size`, which of an area of interest may be less than its format
+// needs.
 #pragma once
 
 #include "core/imageview.h"
 
 namespace Kavrel {
+
+/// Throws unless the source declares the size that its format needs. A plane or an area of a semi-planar image may
+/// declare its luma lines alone, and is copied as an image without chroma.
+void CheckCopySource(const SImageView& source);
 
 /// Copies the image as one block, its padding included. The two buffers may overlap.
 void CopyPixels(std::uint8_t* destination, const SImageView& source);

@@ -110,11 +110,14 @@ void CKavrelBitmapImage::CopyImage(const IImage& source) {
     if (&source == this) {
         return;
     }
-    if (source.IsValid()) {
-        m_impl->ConvertFrom(SImageView::OfValid(source, CoreError::kBitmapFromNullBuffer));
-    } else {
+    if (!source.IsValid()) {
         Release();
+        return;
     }
+    // Refused before the converter resets the bitmap.
+    const SImageView view = SImageView::Of(source);
+    view.Check(CoreError::kBitmapFromNullBuffer, CoreError::kBitmapFromSmallBuffer);
+    m_impl->ConvertFrom(view);
 }
 
 CKavrelBitmapImage::operator Win::HBITMAP() const {

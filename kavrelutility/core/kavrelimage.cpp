@@ -3,13 +3,17 @@
 #include <kavrel/base/pixelarithmetic.h>
 
 #include "core/errors.h"
+#include "core/imagecopy.h"
 #include "core/kavrelimageimpl.h"
 
 namespace Kavrel {
 namespace {
 
+/// What a copy may read of a source. A caller's image may declare less memory than its format needs, which is refused;
+/// an area of interest may lack the padding of its last line, which is not read.
 SImageView GetReadablePart(const IImage& image) {
     SImageView part = SImageView::OfValid(image, CoreError::kNullBuffer);
+    CheckCopySource(part);
     part.size = GetReadableSize(image);
     return part;
 }

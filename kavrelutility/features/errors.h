@@ -14,6 +14,8 @@ constexpr char kEmptyNameText[] = "Filename is empty.";
 constexpr char kNulInNameText[] = "Filename contains a NUL character.";
 constexpr char kNotSavedText[] = "The file could not be saved.";
 constexpr char kNotLoadedText[] = "The selected file could not be loaded.";
+/// With the cause and the file's name.
+constexpr char kFileNotSavedText[] = "The file could not be saved. %s. The file is '%s'.";
 
 constexpr InvalidArgumentError kLoadIntoNullMap{kSource, 43, kNullMapText};
 constexpr RuntimeError kFeaturesRefused{kSource, 64, "%s"};
@@ -23,7 +25,13 @@ constexpr InvalidArgumentError kLoadNameWithNul{kSource, 456, kNulInNameText};
 constexpr RuntimeError kCannotRead{kSource, 463, "The file could not opened for reading."};
 constexpr InvalidArgumentError kSaveWithoutName{kSource, 480, kEmptyNameText};
 constexpr InvalidArgumentError kSaveNameWithNul{kSource, 482, kNulInNameText};
-constexpr RuntimeError kCannotOpenForWriting{kSource, 488, "The file could not opened for writing."};
+constexpr RuntimeError kCannotOpenForWriting{kSource, 488,
+                                             "The file could not opened for writing. %s. The file is '%s'."};
+
+/// A failure to write the file, under the line of the saver's own error.
+constexpr RuntimeError FileNotSaved(const RuntimeError& notSaved) {
+    return {notSaved.source, notSaved.line, kFileNotSavedText};
+}
 
 /// For cameras with the Sequencer features.
 namespace Sequencer {

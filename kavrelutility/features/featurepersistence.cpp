@@ -60,10 +60,10 @@ void CFeaturePersistence::Save(const gcstring& fileName, INodeMap* nodeMap) {
     // The file comes first, so that one that cannot be written costs the camera nothing. It keeps its content until
     // the whole text is there, so that a camera that refuses does not cost the last good file.
     CTextFileWriter file(fileName.c_str());
-    Require(file.IsOpen(), FeatureError::kCannotOpenForWriting);
+    Require(file.IsOpen(), FeatureError::kCannotOpenForWriting, file.GetFailure(), fileName.c_str());
     std::ostringstream out;
     const GenICam::RuntimeError writeError = SaveFeatures(out, nodeMap);
-    Require(file.Write(out.str()), writeError);
+    Require(file.Write(out.str()), FeatureError::FileNotSaved(writeError), file.GetFailure(), fileName.c_str());
 }
 
 void CFeaturePersistence::LoadFromString(const gcstring& text, INodeMap* nodeMap, bool validate) {

@@ -15,8 +15,8 @@ constexpr InvalidArgumentError kQualityOutOfRange{"imagepersistance", 86,
 constexpr InvalidArgumentError kOptionsNotAccepted{"imagepersistance", 91,
                                                    "No additional options can be applied for this file format(%d)"};
 constexpr RuntimeError kUnexpectedFormat{"imagepersistance", 126, "Unexpected image format %d for saving."};
-constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing image to file '%hs'."};
-constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing."};
+constexpr RuntimeError kRawNotWritten{"imagepersistance", 182, "Error writing image to file '%hs'. %s."};
+constexpr RuntimeError kRawNotOpened{"imagepersistance", 188, "Failed to open '%hs' for writing. %s."};
 constexpr InvalidArgumentError kInvalidImage{"imagepersistance", 265,
                                              "Cannot save image. The passed image is invalid."};
 constexpr InvalidArgumentError kNameWithNul{"imagepersistance", 270, "The file name must not contain a NUL character."};
@@ -33,7 +33,7 @@ constexpr RuntimeError kBlockNotLoaded{"imagepersistance", 353,
 constexpr RuntimeError kBlockDamaged{"imagepersistance", 355,
                                      "Loading image from memory failed. The image is damaged or cut short."};
 
-constexpr char kLineNotWrittenText[] = "Failed to write scanline %d";
+constexpr char kLineNotWrittenText[] = "Failed to write scanline %d: %s. Tiff image file: %s";
 constexpr char kNullTargetText[] = "NULL pointer passed: the image to load into gives no buffer after its reset.";
 constexpr char kOtherTargetText[] =
     "The image to load into kept another type or size after its reset, or gives too little memory for them.";
@@ -47,7 +47,7 @@ struct SLoadTargetErrors {
 constexpr RuntimeError kTiffCannotHoldImage{"tifffile", 64, "Cannot save image format as tiff."};
 constexpr InvalidArgumentError kTiffNullBuffer{"tifffile", 68, kNullBufferText};
 constexpr InvalidArgumentError kTiffBufferTooSmall{"tifffile", 72, kBufferTooSmallText};
-constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s"};
+constexpr RuntimeError kTiffNotOpened{"tifffile", 92, "Cannot open TIFF file for writing: %s. %s."};
 constexpr RuntimeError kTiffTagsNotWritten{"tifffile", 114, "Unable to write all Tags to TIFF %s"};
 constexpr RuntimeError kTiffDeepLineNotWritten{"tifffile", 154, kLineNotWrittenText};
 constexpr RuntimeError kTiffLineNotWritten{"tifffile", 165, kLineNotWrittenText};
@@ -61,8 +61,12 @@ constexpr RuntimeError kTiffTypeNotSupported{"tifffile", 264,
                                              "The type of the loaded tiff image is not supported. Tiff image file: %s"};
 constexpr SLoadTargetErrors kTiffTarget{{"tifffile", 275, kNullTargetText}, {"tifffile", 277, kOtherTargetText}};
 constexpr RuntimeError kTiffLineNotRead{"tifffile", 284, "Failed to read scanline %d"};
+constexpr RuntimeError kTiffTooLarge{
+    "tifffile", 800,
+    "Cannot save image format as tiff. A TIFF file ends at 4 GiB, and one of %u x %u pixels of this type would be "
+    "larger."};
 
-constexpr char kNotSavedText[] = "Failed to save image to disk.";
+constexpr char kNotSavedText[] = "Failed to save image to disk. %s. Image file: %s";
 
 constexpr RuntimeError kGdiPlusCannotHoldImage{"gdiplusimagefile", 460,
                                                "Cannot save image format. Image format not supported"};
@@ -83,5 +87,8 @@ constexpr RuntimeError kBlockTypeNotSupported{"gdiplusimagefile", 716,
                                               "The type of the image loaded from memory is not supported."};
 constexpr SLoadTargetErrors kGdiPlusTarget{{"gdiplusimagefile", 718, kNullTargetText},
                                            {"gdiplusimagefile", 720, kOtherTargetText}};
+constexpr RuntimeError kBmpTooLarge{
+    "gdiplusimagefile", 800,
+    "Failed to save image to disk. A BMP file ends at 4 GiB, and one of %u x %u pixels of this type would be larger."};
 
 }  // namespace Kavrel::FileError

@@ -6,6 +6,7 @@
 #include <kavrel/win/unicode.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "files/errors.h"
@@ -58,8 +59,11 @@ void SaveJpegWithQuality(const GpBitmap& bitmap, const char16_t* name, int quali
     if (FindJpegEncoderClsid(&encoder) < 0) {
         Throw(FileError::kNoJpegEncoder);
     }
+    errno = 0;
     if (GdipSaveImageToFile(bitmap, name, encoder, {.EncoderQuality = quality}) != Status::Ok) {
-        Throw(bitmap.lines.bitCount == 32 ? FileError::kBgraNotSavedWithQuality : FileError::kNotSavedWithQuality);
+        const int error = errno;
+        Throw(bitmap.lines.bitCount == 32 ? FileError::kBgraNotSavedWithQuality : FileError::kNotSavedWithQuality,
+              GetWriteErrorText(error), ToNativeName(name));
     }
 }
 
@@ -99,6 +103,16 @@ bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t wid
            std::count(std::begin(kBitmapTypes), std::end(kBitmapTypes), pixelType) != 0;
 }
 
+void CheckGdiPlusFileSize(EContainerFormat kind, const SImageFormat& format) {
+    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
+        Throw(FileError::kJpegTooLarge, format.width, format.height);
+    }
+    const SPixelLines lines{nullptr, 0, format.width, format.height, static_cast<WORD>(BitPerPixel(format.pixelType))};
+    if (kind == ImageFormatBMP && GetBmpFileSize(lines) > kMaxBmpFileSize) {
+        Throw(FileError::kBmpTooLarge, format.width, format.height);
+    }
+}
+
 void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality) {
     const SImageFormat& format = source.format;
     if (format.width == 0 ||
@@ -106,9 +120,7 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
         Throw(FileError::kGdiPlusCannotHoldImage);
     }
     source.Check(FileError::kGdiPlusNullBuffer, FileError::kGdiPlusBufferTooSmall);
-    if (kind == ImageFormatJPEG && std::max(format.width, format.height) > kMaxJpegSide) {
-        Throw(FileError::kJpegTooLarge, format.width, format.height);
-    }
+    CheckGdiPlusFileSize(kind, format);
 
     CImage intermediate;
     if (!intermediate.Create(GetPictureLines(source))) {
@@ -116,8 +128,12 @@ void SaveWithGdiPlus(EContainerFormat kind, const char16_t* name, const SImageVi
     }
     if (quality != nullptr) {
         SaveJpegWithQuality(intermediate.GetBitmap(), name, *quality);
-    } else if (FAILED(intermediate.Save(name, kind))) {
-        Throw(FileError::kNotSaved);
+        return;
+    }
+    errno = 0;
+    if (FAILED(intermediate.Save(name, kind))) {
+        const int error = errno;
+        Throw(FileError::kNotSaved, GetWriteErrorText(error), ToNativeName(name));
     }
 }
 

@@ -12,6 +12,10 @@ namespace Kavrel {
 bool CanSaveWithGdiPlusWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
                                          std::size_t paddingX);
 
+/// Throws if the kind cannot hold a picture of this size: a JPEG has at most 65500 pixels a side, and a BMP file ends
+/// at 4 GiB.
+void CheckGdiPlusFileSize(Win::EContainerFormat kind, const SImageFormat& format);
+
 /// A quality is for JPEG only, and may be null.
 void SaveWithGdiPlus(Win::EContainerFormat kind, const char16_t* name, const SImageView& source, const int* quality);
 

@@ -67,10 +67,25 @@ EPixelType ChooseTarget(EImageFileFormat format, const SImageFormat& source) {
     return holds(BGR8) ? BGR8 : source.pixelType;
 }
 
+/// A picture too large for the format is refused before its conversion, which would cost as much as the file.
+void CheckFileSize(EImageFileFormat format, const SImageFormat& image) {
+    if (format == ImageFileFormat_Tiff) {
+        CheckTiffFileSize(image);
+    } else if (const Win::EContainerFormat* kind = FindGdiPlusKind(format)) {
+        CheckGdiPlusFileSize(*kind, image);
+    }
+}
+
 CKavrelImage ConvertForFile(EImageFileFormat format, const SImageView& source) {
     const SImageFormat& from = source.format;
+    const EPixelType target = ChooseTarget(format, from);
+    const SImageFormat result{target, from.width, from.height};
+    // A target that the format does not hold is left to the converter, which refuses it.
+    if (Holds(format, result)) {
+        CheckFileSize(format, result);
+    }
     CImageFormatConverter converter;
-    converter.OutputPixelFormat = ChooseTarget(format, from);
+    converter.OutputPixelFormat = target;
     converter.OutputBitAlignment = OutputBitAlignment_MsbAligned;
     converter.InconvertibleEdgeHandling = InconvertibleEdgeHandling_Extend;
     CKavrelImage converted;

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace Kavrel {
+
+std::string GetWriteErrorText(int error) {
+    return error != 0 ? std::generic_category().message(error) : "no cause given";
+}
 
 bool HasFileGeometry(std::uint32_t width, std::uint32_t height, std::size_t paddingX) {
     constexpr std::size_t kMaxMeasure = std::numeric_limits<std::int32_t>::max();

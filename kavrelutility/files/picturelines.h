@@ -3,6 +3,8 @@
 
 #include <kavrel/win/pixellines.h>
 
+#include <string>
+
 #include "core/imageview.h"
 #include "files/errors.h"
 
@@ -17,6 +19,9 @@ enum class ELoadResult {
     /// The reader knows the format, but the file is damaged or cut short.
     Damaged,
 };
+
+/// The system's words for an error number that a failed write left, for a message. Some failures leave none.
+std::string GetWriteErrorText(int error);
 
 /// Whether there are lines, and every measure fits the signed 32 bits of the file formats. Width 0 is not looked for.
 bool HasFileGeometry(std::uint32_t width, std::uint32_t height, std::size_t paddingX);

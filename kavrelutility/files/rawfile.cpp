@@ -5,10 +5,12 @@
 #include <kavrel/win/file.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "core/text.h"
 #include "files/errors.h"
+#include "files/picturelines.h"
 
 namespace Kavrel {
 namespace {
@@ -59,12 +61,15 @@ void SaveRaw(const char* name, const SImageView& source, std::size_t readableSiz
     const std::size_t present = image.IsUserBufferAttached() ? std::min(size, readableSize) : size;
     const std::vector<std::uint8_t> missing(size - present);
 
-    Win::CFile file(ToWideName(name).c_str(), Win::CFile::EMode::Write);
+    const std::u16string wideName = ToWideName(name);
+    errno = 0;
+    Win::CFile file(wideName.c_str(), Win::CFile::EMode::Write);
     if (!file.IsOpen()) {
-        Throw(FileError::kRawNotOpened, name);
+        Throw(FileError::kRawNotOpened, name, GetWriteErrorText(errno));
     }
+    errno = 0;
     if (!file.Write(image.GetBuffer(), present) || !file.Write(missing.data(), missing.size()) || !file.Close()) {
-        Throw(FileError::kRawNotWritten, name);
+        Throw(FileError::kRawNotWritten, name, GetWriteErrorText(errno));
     }
 }
 

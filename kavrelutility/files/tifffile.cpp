@@ -1,6 +1,8 @@
 #include "files/tifffile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <vector>
 
 #include "files/errors.h"
@@ -63,20 +65,21 @@ bool WriteTags(TIFF* tiff, const SImageFormat& format, const SSampleLayout& layo
                        [tiff](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second) != 0; });
 }
 
-void WriteLinesAndClose(CTiffHandle& tiff, const Win::SPixelLines& picture, bool deep) {
+/// Deep lines go through the scratch line, whose size is that of a line, or else 0.
+void WriteLinesAndClose(CTiffHandle& tiff, const char* name, const Win::SPixelLines& picture,
+                        std::vector<std::uint8_t>& scratch) {
+    const bool deep = !scratch.empty();
     const auto& notWritten = deep ? FileError::kTiffDeepLineNotWritten : FileError::kTiffLineNotWritten;
-    // libtiff swaps the bytes of deep samples in the line that it is given.
-    std::vector<std::uint8_t> scratch(deep ? picture.LineBytes() : 0);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         std::copy_n(picture.Line(y), scratch.size(), scratch.data());
         void* line = deep ? scratch.data() : const_cast<std::uint8_t*>(picture.Line(y));
-        if (TIFFWriteScanline(tiff.Get(), line, y, 0) == -1) {
-            Throw(notWritten, y);
+        if (!tiff.WriteLine(y, line)) {
+            Throw(notWritten, y, tiff.GetWriteFailure(), name);
         }
     }
     // The last line reaches the file only now, together with the directory.
     if (!tiff.Close()) {
-        Throw(notWritten, picture.height - 1);
+        Throw(notWritten, picture.height - 1, tiff.GetWriteFailure(), name);
     }
 }
 
@@ -120,6 +123,31 @@ void ReadLines(CTiffHandle& tiff, std::uint32_t height, const GetLine& getLine) 
     }
 }
 
+/// Whether every strip lies inside the file and has bytes, as many as its lines if it is uncompressed. libtiff reads no
+/// line of a strip without bytes, and a file cut short fails this too, before any line is read.
+bool HasWholeStrips(CTiffHandle& tiff, std::uint32_t height) {
+    TIFF* handle = tiff.Get();
+    const std::uint64_t fileSize = tiff.GetFileSize();
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(handle, TIFFTAG_COMPRESSION, &compression);
+    std::uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(handle, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    const std::uint32_t strips = TIFFNumberOfStrips(handle);
+    for (std::uint32_t strip = 0; strip < strips; ++strip) {
+        const std::uint64_t offset = TIFFGetStrileOffset(handle, strip);
+        const std::uint64_t size = TIFFGetStrileByteCount(handle, strip);
+        if (size == 0 || offset > fileSize || size > fileSize - offset) {
+            return false;
+        }
+        const std::uint32_t rows = std::min(rowsPerStrip, height - std::min(height, strip * rowsPerStrip));
+        if (compression == COMPRESSION_NONE && size < TIFFVStripSize64(handle, rows)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Some compressions have no limit, so a small file that claims a huge picture may be right. It has to prove that it
 /// holds all lines before their memory is allocated.
 void ProveHugeSize(CTiffHandle& tiff, const SImageFormat& format) {
@@ -139,6 +167,17 @@ void ProveHugeSize(CTiffHandle& tiff, const SImageFormat& format) {
 
 }  // namespace
 
+void CheckTiffFileSize(const SImageFormat& format) {
+    // Offsets in a TIFF file have 32 bits. Besides its lines, the file holds two offsets for each, and a directory.
+    constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint64_t kHeaderAndDirectory = 256;
+    constexpr std::uint64_t kStripTableBytes = 8;
+    const std::uint64_t lineBytes = format.Geometry().planes[0].lineBytes;
+    if (kHeaderAndDirectory + (lineBytes + kStripTableBytes) * format.height > kMaxFileSize) {
+        Throw(FileError::kTiffTooLarge, format.width, format.height);
+    }
+}
+
 bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
                                   std::size_t paddingX) {
     return HasFileGeometry(width, height, paddingX) && FindLayout(pixelType) != nullptr;
@@ -151,15 +190,21 @@ void SaveTiff(const char* name, const SImageView& source) {
         Throw(FileError::kTiffCannotHoldImage);
     }
     source.Check(FileError::kTiffNullBuffer, FileError::kTiffBufferTooSmall);
+    // The size and the memory are settled before the file is opened, which empties it.
+    CheckTiffFileSize(format);
+    const Win::SPixelLines picture = GetPictureLines(source);
+    // libtiff swaps the bytes of deep samples in the line that it is given.
+    std::vector<std::uint8_t> scratch(layout->bitsPerSample > 8 ? picture.LineBytes() : 0);
 
+    errno = 0;
     CTiffHandle tiff(name, Win::CFile::EMode::Write);
     if (!tiff.IsOpen()) {
-        Throw(FileError::kTiffNotOpened, name);
+        Throw(FileError::kTiffNotOpened, name, tiff.GetWriteFailure());
     }
     if (!WriteTags(tiff.Get(), format, *layout)) {
         Throw(FileError::kTiffTagsNotWritten, name);
     }
-    WriteLinesAndClose(tiff, GetPictureLines(source), layout->bitsPerSample > 8);
+    WriteLinesAndClose(tiff, name, picture, scratch);
 }
 
 ELoadResult LoadTiff(const char* name, IReusableImage& image) {
@@ -168,6 +213,9 @@ ELoadResult LoadTiff(const char* name, IReusableImage& image) {
         return tiff.GetOpenFailure();
     }
     const SImageFormat format = ReadFormat(tiff.Get(), name);
+    if (!HasWholeStrips(tiff, format.height)) {
+        return ELoadResult::Damaged;
+    }
     ProveHugeSize(tiff, format);
     const CLoadTarget target(image, format.pixelType, format.width, format.height, FileError::kTiffTarget);
     ReadLines(tiff, format.height, [&](std::uint32_t y) { return target.Line(y); });

@@ -10,6 +10,9 @@ namespace Kavrel {
 bool CanSaveTiffWithoutConversion(EPixelType pixelType, std::uint32_t width, std::uint32_t height,
                                   std::size_t paddingX);
 
+/// Throws if the file of such a picture would pass the 4 GiB of the format.
+void CheckTiffFileSize(const SImageFormat& format);
+
 /// Writes an uncompressed, big-endian file with a strip for each line.
 void SaveTiff(const char* name, const SImageView& source);
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <new>
 #include <string_view>
 
@@ -16,7 +18,10 @@ constexpr int kHandled = 1;
 /// Some codecs allocate a whole unpacked strip on the word of the file's tags.
 constexpr std::size_t kMaxCodecBuffer = std::size_t{1} << 30;
 
-int IgnoreError(TIFF*, void*, const char*, const char*, va_list) {
+/// Keeps the message instead of printing it.
+int KeepError(TIFF*, void* message, const char*, const char* format, va_list arguments) {
+    auto& text = *static_cast<CTiffHandle::Message*>(message);
+    std::vsnprintf(text.data(), text.size(), format, arguments);
     return kHandled;
 }
 
@@ -47,6 +52,7 @@ ELoadResult ClassifyUnopened(int descriptor) {
 
 CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWideName(name).c_str(), mode) {
     if (!m_file.IsOpen()) {
+        NoteWriteFailure();
         return;
     }
     const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
@@ -54,7 +60,7 @@ CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWi
     if (!options) {
         throw std::bad_alloc();
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreError, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &m_libraryError);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), NoteDamage, &m_damaged);
     const bool reading = mode == Win::CFile::EMode::Read;
     if (reading) {
@@ -64,6 +70,8 @@ CTiffHandle::CTiffHandle(const char* name, Win::CFile::EMode mode) : m_file(ToWi
     m_tiff.reset(TIFFFdOpenExt(m_file.GetDescriptor(), name, reading ? "rm" : "wb", options.get()));
     if (!m_tiff && reading) {
         m_openFailure = ClassifyUnopened(m_file.GetDescriptor());
+    } else if (!m_tiff) {
+        NoteWriteFailure();
     }
 }
 
@@ -71,10 +79,36 @@ bool CTiffHandle::ReadLine(std::uint32_t y, void* line) {
     return TIFFReadScanline(Get(), line, y, 0) != -1 && !m_damaged;
 }
 
+bool CTiffHandle::WriteLine(std::uint32_t y, void* line) {
+    errno = 0;
+    if (TIFFWriteScanline(Get(), line, y, 0) == -1) {
+        NoteWriteFailure();
+        return false;
+    }
+    return true;
+}
+
 bool CTiffHandle::Close() {
+    errno = 0;
     const bool flushed = TIFFFlush(Get()) != 0;
+    if (!flushed) {
+        NoteWriteFailure();
+    }
     m_tiff.reset();
-    return m_file.Close() && flushed;
+    errno = 0;
+    const bool closed = m_file.Close();
+    if (flushed && !closed) {
+        NoteWriteFailure();
+    }
+    return flushed && closed;
+}
+
+void CTiffHandle::NoteWriteFailure() {
+    m_systemError = errno;
+}
+
+std::string CTiffHandle::GetWriteFailure() const {
+    return m_systemError == 0 && m_libraryError[0] != '\0' ? m_libraryError.data() : GetWriteErrorText(m_systemError);
 }
 
 }  // namespace Kavrel

@@ -108,6 +108,10 @@ constexpr LoggedArgumentError kBufferTooSmall{
     "Cannot write video frame. The passed input buffer size %d is too small. The minimum expected buffer size is %d."};
 constexpr LoggedArgumentError kNotConvertible{kSource, 286,
                                               "Cannot convert source pixel type %d to destination pixel type %d."};
+constexpr LoggedArgumentError kNotConvertibleLayout{
+    kSource, 700,
+    "Cannot convert source pixel type %d to destination pixel type %d. A frame of this type must be top-down and "
+    "without padding."};
 constexpr LoggedRuntimeError kNoMemoryForFrame{kSource, 303, "Could not allocate video frame %d."};
 constexpr LoggedRuntimeError kEncodingFailed{kSource, 351, "Error during encode frame %d."};
 constexpr RuntimeError kWriteFailed{kSource, 362, "Failed to write video data to disk."};
@@ -119,15 +123,21 @@ constexpr LoggedRuntimeError kNoEncoder{kSource, 462, "Could not find encoder wi
 constexpr LoggedRuntimeError kStreamNotCreated{kSource, 471, "Could not create avformat stream on your system."};
 constexpr LoggedRuntimeError kOddSize{
     kSource, 496, "Could not open codec. H.264 needs an even width and height, and %d x %d is not."};
-constexpr LoggedRuntimeError kCodecNotOpened{kSource, 498,
-                                             "Could not open codec. This is caused by wrong AVCodecContext settings."};
+/// With the cause.
+constexpr LoggedRuntimeError kCodecNotOpened{
+    kSource, 498, "Could not open codec. This is caused by wrong AVCodecContext settings. %s."};
+constexpr LoggedRuntimeError kSizeNotEncoded{kSource, 498,
+                                             "Could not open codec. This is caused by wrong AVCodecContext settings. "
+                                             "libav takes no frame of %d x %d pixels."};
 constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 506,
                                                 "Error opening video file. Another writer is recording it."};
-constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video file."};
+/// With the cause, from the system or from libav.
+constexpr LoggedRuntimeError kFileNotOpened{kSource, 510, "Error opening video file. %s."};
 constexpr LoggedRuntimeError kNoDescriptorFolder{
     kSource, 512,
     "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted."};
-constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header."};
+/// With the cause.
+constexpr LoggedRuntimeError kHeaderNotWritten{kSource, 526, "Could not write video file header. %s."};
 
 constexpr RuntimeError kUnknownRegister{kSource, 629, "Unknown data read via VideoWriterPort (Address=%x, Length=%d)"};
 constexpr RuntimeError kPortNotWritable{kSource, 641, "Error: Writing to the VideoWriterPort is not possible"};

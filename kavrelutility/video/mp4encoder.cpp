@@ -4,8 +4,12 @@
 
 #include <kavrel/win/kernel.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/text.h"
@@ -21,6 +25,22 @@ constexpr int kMaxRateTerm = 65535;
 
 /// Where the descriptors of the process have names, by which libav opens the file.
 constexpr char kDescriptorFolder[] = "/proc/self/fd";
+
+/// Why the system refused to open the file. The name that it gave is read again, but only to tell a pipe.
+std::string DescribeOpenFailure(int error, const std::string& fileName) {
+    struct stat status {};
+    if (error == ENXIO && stat(fileName.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+        return "Nobody reads the pipe";
+    }
+    // Only a name that another file took meanwhile, every time it was tried, leaves no error.
+    return error != 0 ? std::generic_category().message(error) : "Another file took its name while it was opened";
+}
+
+std::string DescribeLibavError(const LibavAdapter& libav, int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    libav.av_strerror(error, text, sizeof text);
+    return text;
+}
 
 /// Added to the level of a message, it puts that below every threshold. libav's own threshold is the application's.
 constexpr int kSilence = 2 * AV_LOG_MAX_OFFSET;
@@ -80,9 +100,15 @@ void CMp4Encoder::OpenCodec() {
     if (m_codec->codec_id == AV_CODEC_ID_H264 && (m_settings.width % 2 != 0 || m_settings.height % 2 != 0)) {
         LogAndThrow(VideoError::kOddSize, m_settings.width, m_settings.height);
     }
-    if (!CanEncodeSize() || m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr) < 0 ||
-        m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0) {
-        LogAndThrow(VideoError::kCodecNotOpened);
+    if (!CanEncodeSize()) {
+        LogAndThrow(VideoError::kSizeNotEncoded, m_settings.width, m_settings.height);
+    }
+    int result = m_libav.avcodec_open2(m_codec.get(), nullptr, nullptr);
+    if (result >= 0) {
+        result = m_libav.avcodec_parameters_from_context(m_stream->codecpar, m_codec.get());
+    }
+    if (result < 0) {
+        LogAndThrow(VideoError::kCodecNotOpened, DescribeLibavError(m_libav, result));
     }
 }
 
@@ -92,27 +118,43 @@ bool CMp4Encoder::CanEncodeSize() const {
 }
 
 void CMp4Encoder::OpenFile(const std::string& fileName) {
+    // Before the file is emptied, so that the refusal leaves an earlier one whole.
+    std::error_code missing;
+    if (!std::filesystem::is_directory(kDescriptorFolder, missing)) {
+        LogAndThrow(VideoError::kNoDescriptorFolder);
+    }
     // Held for the whole recording, so that no other writer empties it. libav opens that very file again by its
     // descriptor, and so never takes the name for a URL, such as "tcp://host" or "pipe:1".
-    m_holder = Win::CDescriptor::CreateUnshared(ToWideName(fileName.c_str()).c_str());
+    const std::u16string name = ToWideName(fileName.c_str());
+    errno = 0;
+    m_holder = Win::CDescriptor::CreateUnshared(name.c_str());
+    const int error = errno;
     if (!m_holder.IsOpen()) {
-        LogAndThrow(Win::GetLastError() == Win::ERROR_SHARING_VIOLATION ? VideoError::kFileBeingRecorded
-                                                                        : VideoError::kFileNotOpened);
+        if (Win::GetLastError() == Win::ERROR_SHARING_VIOLATION) {
+            LogAndThrow(VideoError::kFileBeingRecorded);
+        }
+        LogAndThrow(VideoError::kFileNotOpened, DescribeOpenFailure(error, fileName));
     }
     const std::string url = "file:" + std::string(kDescriptorFolder) + "/" + std::to_string(m_holder.Get());
-    if (m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr) < 0) {
-        std::error_code error;
-        LogAndThrow(std::filesystem::is_directory(kDescriptorFolder, error) ? VideoError::kFileNotOpened
-                                                                            : VideoError::kNoDescriptorFolder);
+    if (const int result = m_libav.avio_open2(&m_muxer->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
+        result < 0) {
+        LogAndThrow(VideoError::kFileNotOpened, DescribeLibavError(m_libav, result));
     }
     m_file.reset(m_muxer->pb);
 }
 
 void CMp4Encoder::WriteHeader() {
-    // The muxer would refuse a pipe by itself, but aloud. And it does not report a header that failed to reach the
-    // disk.
-    if (m_file->seekable == 0 || m_libav.avformat_write_header(m_muxer.get(), nullptr) < 0 || m_file->error < 0) {
-        LogAndThrow(VideoError::kHeaderNotWritten);
+    // The muxer would refuse a pipe by itself, but aloud.
+    if (m_file->seekable == 0) {
+        LogAndThrow(VideoError::kHeaderNotWritten, "An MP4 file cannot go to a pipe");
+    }
+    int result = m_libav.avformat_write_header(m_muxer.get(), nullptr);
+    // The muxer does not report a header that failed to reach the disk.
+    if (result >= 0 && m_file->error < 0) {
+        result = m_file->error;
+    }
+    if (result < 0) {
+        LogAndThrow(VideoError::kHeaderNotWritten, DescribeLibavError(m_libav, result));
     }
 }
 

@@ -3,6 +3,10 @@
 #include <kavrel/base/folders.h>
 #include <kavrel/win/kernel.h>
 
+#include <sched.h>
+
+#include <algorithm>
+
 #include "core/nodeaccess.h"
 #include "core/text.h"
 #include "video/errors.h"
@@ -24,6 +28,16 @@ std::uint32_t ReadSide(const GenApi::IInteger* node) {
     return static_cast<std::uint32_t>(GetIntegerValueOrDefault(node, 0));
 }
 
+/// Those of the machine that this thread may run on: its affinity and a container may leave fewer.
+std::int64_t CountUsableProcessors() {
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) {
+        return std::max(1, CPU_COUNT(&usable));
+    }
+    // More processors than the set holds.
+    return std::max<std::int64_t>(1, Win::GetSystemInfo().dwNumberOfProcessors);
+}
+
 bool HasEncoderLayout(const SImageFormat& format) {
     return format.pixelType == YCbCr420_8_Planar && format.paddingX == 0 &&
            format.orientation == ImageOrientation_TopDown;
@@ -39,7 +53,7 @@ CVideoWriterImpl::CVideoWriterImpl() {
         kvlog::LogTrace(GetVideoWriterLogCategory(), kvlog::LogLevel_Warning,
                         "VideoWriter could not find files from Quelmix.");
     }
-    TrySetIntegerValue(m_nodeMap.ThreadCountValue, ValueCorrection_Nearest, Win::GetSystemInfo().dwNumberOfProcessors);
+    TrySetIntegerValue(m_nodeMap.ThreadCountValue, ValueCorrection_Nearest, CountUsableProcessors());
     m_nodeMap->Connect(this, "VideoWriterPort");
 }
 
@@ -169,7 +183,10 @@ const std::uint8_t* CVideoWriterImpl::GetPlanes(const SImageView& source) {
         return source.Bytes();
     }
     if (!CImageFormatConverter::IsSupportedInputFormat(format.pixelType)) {
-        LogAndThrow(VideoError::kNotConvertible, format.pixelType, CMp4Encoder::kPixelFormat);
+        // The encoder's own type, which the converter does not take, in another layout.
+        LogAndThrow(
+            format.pixelType == YCbCr420_8_Planar ? VideoError::kNotConvertibleLayout : VideoError::kNotConvertible,
+            format.pixelType, CMp4Encoder::kPixelFormat);
     }
     m_frameBuffer.resize(m_converter.GetBufferSizeForConversion(format.pixelType, format.width, format.height));
     m_converter.Convert(m_frameBuffer.data(), m_frameBuffer.size(), source.buffer, source.size, format.pixelType,

@@ -17,7 +17,13 @@ class CNodeMap;
 struct SLoadOptions {
     bool cacheRegisters;
     bool keepDisplayTexts;
+    /// Whether the parse kept white space alone between two elements, comments or other pieces of the text.
+    bool keepsAllWhiteSpace = false;
 };
+
+/// Thrown while reading a text that comes in pieces from a parse that did not keep all white space, since some may
+/// have stood between the pieces. The description is then parsed again, keeping it.
+struct SSplitText {};
 
 /// The XML element of one node, from which the node takes its properties by tag.
 ///
@@ -25,7 +31,9 @@ struct SLoadOptions {
 /// node. An entry of a StructReg has, besides its own properties, those of the register.
 class CElement {
 public:
-    CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, const SLoadOptions& options);
+    /// `description` is the text of which `xml` is a part.
+    CElement(pugi::xml_node xml, const CNode& node, const CNodeMap& map, const SLoadOptions& options,
+             std::string_view description);
 
     const SLoadOptions& GetOptions() const { return m_options; }
     std::string_view GetKind() const { return m_xml.name(); }
@@ -38,6 +46,13 @@ public:
     std::string GetDisplayText(const std::string& tag);
     int GetInRange(const std::string& tag, int min, int max);
     EAccessMode GetAccessMode(const std::string& tag, EAccessMode fallback);
+    /// The formula in <Tag>, which must be there.
+    template <class Value>
+    CFormula<Value> GetFormula(const std::string& tag, const SFormulaNames& names) {
+        return CFormula<Value>(m_nodeName.str(), GetFormulaText(tag), names);
+    }
+    /// Refuses the text of <Tag>, which is there.
+    [[noreturn]] void Reject(const std::string& tag);
 
     template <class Value>
     std::optional<Value> Find(const std::string& tag) {
@@ -179,31 +194,37 @@ private:
     };
 
     static std::vector<SChild> ListChildren(pugi::xml_node xml);
+    /// All its character data and CDATA, as XML reads it: comments and processing instructions do not cut it.
+    std::string TextOf(pugi::xml_node xml) const;
     std::vector<pugi::xml_node> TakeAll(const std::string& tag);
     std::int64_t GetIndex(pugi::xml_node xml) const;
-    CNode& Resolve(const char* tag, const char* name) const;
+    /// The node `name`, which `link` names by its text or by its attribute `tag`.
+    CNode& Resolve(pugi::xml_node link, const char* tag, const std::string& name) const;
     pugi::xml_node FindOne(const std::string& tag);
-    [[noreturn]] void Reject(const std::string& tag);
+    SFormulaText GetFormulaText(const std::string& tag);
+    SPlace PlaceOf(pugi::xml_node xml) const { return {m_description, xml.offset_debug()}; }
+    std::ptrdiff_t LineOf(pugi::xml_node xml) const { return PlaceOf(xml).GetLine(); }
 
     template <class Value>
     Value ParseLiteral(pugi::xml_node literal) const {
-        const std::optional<Value> value = Parse<Value>(literal.child_value());
+        const std::string text = TextOf(literal);
+        const std::optional<Value> value = Parse<Value>(text);
         if (!value || !std::isfinite(static_cast<double>(*value))) {
-            Throw(Error::kBadElement, m_nodeName, literal.name(), literal.child_value());
+            Throw(Error::kBadElement, m_nodeName, literal.name(), LineOf(literal), text);
         }
         return *value;
     }
 
     template <class Node>
     Node* Follow(pugi::xml_node link) {
-        return Follow<Node>(link.name(), link.child_value());
+        return Follow<Node>(link, link.name(), TextOf(link));
     }
 
     template <class Node>
-    Node* Follow(const char* tag, const char* name) {
-        auto* target = dynamic_cast<Node*>(&Resolve(tag, name));
+    Node* Follow(pugi::xml_node link, const char* tag, const std::string& name) {
+        auto* target = dynamic_cast<Node*>(&Resolve(link, tag, name));
         if (target == nullptr) {
-            Throw(Error::kLinkToWrongKind, m_nodeName, tag, name);
+            Throw(Error::kLinkToWrongKind, m_nodeName, tag, LineOf(link), name);
         }
         m_dependencies.push_back(target);
         return target;
@@ -212,7 +233,7 @@ private:
     template <class Value>
     Value Require(std::optional<Value> value, const std::string& tag) const {
         if (!value) {
-            Throw(Error::kMissingElement, m_nodeName, tag);
+            Throw(Error::kMissingElement, m_nodeName, LineOf(m_xml), tag);
         }
         return std::move(*value);
     }
@@ -222,6 +243,7 @@ private:
     gcstring m_nodeName;
     const CNodeMap& m_map;
     const SLoadOptions& m_options;
+    std::string_view m_description;
     std::vector<SChild> m_ownChildren;
     /// Those of the StructReg around an entry.
     std::vector<SChild> m_registerChildren;

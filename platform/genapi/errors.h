@@ -19,24 +19,31 @@ constexpr InvalidArgumentError kUnboundEntry{"references", 20, "The reference is
 constexpr InvalidArgumentError kNoDescription{"nodemapfactory", 10, "The description must be XML text, and not NULL."};
 constexpr BadAllocError kOutOfMemory{"nodemapfactory", 20, "Out of memory while reading the description."};
 constexpr RuntimeError kMalformedXml{"nodemapfactory", 30, "Malformed XML in line %d: %s."};
-constexpr RuntimeError kWrongRoot{"nodemapfactory", 40, "The root element is <%s>, not <RegisterDescription>."};
+constexpr RuntimeError kWrongRoot{"nodemapfactory", 40,
+                                  "The root element is <%s> in line %d, not <RegisterDescription>."};
 constexpr RuntimeError kUnknownKind{"nodemapfactory", 50, "Unknown node kind <%s> in line %d."};
 constexpr RuntimeError kUnnamedNode{"nodemapfactory", 60, "The <%s> in line %d has no name."};
-constexpr RuntimeError kDuplicateName{"nodemapfactory", 70, "Node \"%s\" is described twice."};
-constexpr RuntimeError kMissingElement{"nodemapfactory", 80, "Node \"%s\" lacks <%s>."};
-constexpr RuntimeError kUnknownElement{"nodemapfactory", 90, "Node \"%s\" has the unsupported element <%s>."};
-constexpr RuntimeError kRepeatedElement{"nodemapfactory", 100, "Node \"%s\" has more than one <%s>."};
-constexpr RuntimeError kBadElement{"nodemapfactory", 110, "Node \"%s\" has a bad <%s>: \"%s\"."};
-constexpr RuntimeError kDanglingLink{"nodemapfactory", 120, "Node \"%s\" links by <%s> to the missing node \"%s\"."};
+constexpr RuntimeError kDuplicateName{"nodemapfactory", 70, "Node \"%s\" is described twice, in lines %d and %d."};
+constexpr RuntimeError kMissingElement{"nodemapfactory", 80, "Node \"%s\" in line %d lacks <%s>."};
+constexpr RuntimeError kUnknownElement{"nodemapfactory", 90,
+                                       "Node \"%s\" has the unsupported element <%s> in line %d."};
+constexpr RuntimeError kRepeatedElement{"nodemapfactory", 100,
+                                        "Node \"%s\" has more than one <%s>, in lines %d and %d."};
+constexpr RuntimeError kBadElement{"nodemapfactory", 110, "Node \"%s\" has a bad <%s> in line %d: \"%s\"."};
+constexpr RuntimeError kDanglingLink{"nodemapfactory", 120,
+                                     "Node \"%s\" links by <%s> in line %d to the missing node \"%s\"."};
 constexpr RuntimeError kLinkToWrongKind{"nodemapfactory", 130,
-                                        "Node \"%s\" links by <%s> to \"%s\", which is of the wrong kind."};
-constexpr RuntimeError kCircularLink{"nodemapfactory", 140, "Node \"%s\" closes a circle of links through \"%s\"."};
-constexpr RuntimeError kLinksTooDeep{"nodemapfactory", 150, "Node \"%s\" is in a chain of more than %d links."};
+                                        "Node \"%s\" links by <%s> in line %d to \"%s\", which is of the wrong kind."};
+constexpr RuntimeError kCircularLink{"nodemapfactory", 140,
+                                     "Node \"%s\" in line %d closes a circle of links through \"%s\"."};
+constexpr RuntimeError kLinksTooDeep{"nodemapfactory", 150,
+                                     "Node \"%s\" in line %d is in a chain of more than %d links."};
 
-constexpr RuntimeError kFormulaSyntax{"formula", 10, "The formula of \"%s\" has %s at position %d."};
+constexpr RuntimeError kFormulaSyntax{"formula", 10, "The formula of \"%s\" in line %d has %s at position %d."};
 constexpr RuntimeError kDivisionByZero{"formula", 20, "The formula of \"%s\" divides by zero."};
 constexpr OutOfRangeError kNoResult{"formula", 30, "In the formula of \"%s\", %s overflows or is undefined."};
-constexpr RuntimeError kExpressionSyntax{"formula", 40, "The expression \"%s\" of \"%s\" has %s at position %d."};
+constexpr RuntimeError kExpressionSyntax{"formula", 40,
+                                         "The expression \"%s\" of \"%s\" in line %d has %s at position %d."};
 
 constexpr AccessError kNotReadable{"node", 10, "Node \"%s\" is not readable."};
 constexpr AccessError kNotWritable{"node", 20, "Node \"%s\" is not writable."};
@@ -51,6 +58,8 @@ constexpr OutOfRangeError kTextTooLong{"node", 100, "Node \"%s\" holds at most %
 constexpr InvalidArgumentError kWrongLength{"node", 110, "Node \"%s\" has %d bytes, not %d."};
 constexpr OutOfRangeError kBadLength{"node", 120, "Node \"%s\" cannot have the length %d."};
 constexpr OutOfRangeError kNotListed{"node", 130, "Node \"%s\" takes only the values that it lists, not %d."};
+constexpr OutOfRangeError kAddressOverflow{"node", 160, "The address of node \"%s\" overflows 64 bits."};
+constexpr OutOfRangeError kEndOverflow{"node", 170, "The register of node \"%s\" ends past the last 64-bit address."};
 
 constexpr InvalidArgumentError kNoNodeMap{"featurebag", 10, "Node map is NULL."};
 constexpr RuntimeError kTooManySelectors{"featurebag", 20, "Node \"%s\" has more than %d selectors."};

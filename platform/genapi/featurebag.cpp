@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "nodes/enumeration.h"
 #include "number.h"
 #include "selectors.h"
 
@@ -51,6 +52,23 @@ bool Contains(const gcstring_vector& texts, const gcstring& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+/// Whether a load could write the value back. An enumeration may show an entry that is not available.
+bool IsLoadable(INode& node, const gcstring& text) {
+    const CEnumerationPtr enumeration = &node;
+    return !enumeration.IsValid() || IsAvailable(CEnumEntryPtr(enumeration->GetEntryByName(text)));
+}
+
+/// Our own enumeration takes back an entry that is not available, which a write would refuse.
+void Restore(INode& selector, const gcstring& text) {
+    auto* const enumeration = dynamic_cast<CEnumerationNode*>(&selector);
+    const IEnumEntry* const entry = enumeration != nullptr ? enumeration->GetEntryByName(text) : nullptr;
+    if (entry != nullptr) {
+        enumeration->PutBack(entry->GetValue());
+    } else {
+        WriteText(selector, text, false);
+    }
+}
+
 /// Remembers the values of selectors. They are put back at the latest when it goes.
 class CSelection {
 public:
@@ -76,8 +94,12 @@ public:
     Entries PutBack() {
         Entries entries;
         for (const auto& [selector, value] : std::exchange(m_values, {})) {
-            WriteText(*selector, value, false);
-            entries.push_back({selector->GetName(), value});
+            if (ReadText(*selector) != value) {
+                Restore(*selector, value);
+            }
+            if (IsLoadable(*selector, value)) {
+                entries.push_back({selector->GetName(), value});
+            }
         }
         return entries;
     }
@@ -140,7 +162,7 @@ private:
         gcstring value = ReadText(feature);
         // An inner selector may still show a value that is valid only for another selection. That would not load.
         const bool isInnerSelector = m_selectors.IsSelected(feature) && IsSelector(feature);
-        if (!isInnerSelector || Contains(TakeValues(feature), value)) {
+        if (isInnerSelector ? Contains(TakeValues(feature), value) : IsLoadable(feature, value)) {
             m_entries.push_back({feature.GetName(), std::move(value)});
         }
     }

@@ -64,8 +64,8 @@ bool HasFloatResult(const SFunction& /*function*/, CNumber /*operand*/) {
 template <class Value>
 class CFormula<Value>::CParser {
 public:
-    CParser(CFormula& formula, std::string_view text, const SFormulaNames& names)
-        : m_formula(formula), m_text(text), m_rest(text), m_names(names) {}
+    CParser(CFormula& formula, const SFormulaText& text, const SFormulaNames& names)
+        : m_formula(formula), m_text(text.text), m_rest(text.text), m_place(text.place), m_names(names) {}
 
     void ParseAll() {
         do {
@@ -99,6 +99,7 @@ private:
     struct SExpression {
         std::string_view text;
         std::string_view rest;
+        SPlace place;
         std::string_view name;
     };
     using Open = std::variant<SOpenOperator, SBracket, SArguments, SSecondArgument, SChoice, SExpression>;
@@ -221,6 +222,7 @@ private:
             }
             m_text = expression->text;
             m_rest = expression->rest;
+            m_place = expression->place;
             m_expression = expression->name;
         } else {
             Expect(')');
@@ -229,10 +231,11 @@ private:
     }
 
     /// Goes on in the text of the expression, as if it stood here in brackets.
-    void EnterExpression(std::string_view name, std::string_view text) {
-        Hold(SExpression{m_text, m_rest, m_expression});
-        m_text = text;
-        m_rest = text;
+    void EnterExpression(std::string_view name, const SFormulaText& text) {
+        Hold(SExpression{m_text, m_rest, m_place, m_expression});
+        m_text = text.text;
+        m_rest = text.text;
+        m_place = text.place;
         m_expression = name;
     }
 
@@ -326,14 +329,15 @@ private:
     [[noreturn]] void Fail(std::string_view problem) const {
         const std::size_t position = m_text.size() - m_rest.size() + 1;
         if (!m_expression.empty()) {
-            Throw(Error::kExpressionSyntax, m_expression, m_formula.m_nodeName, problem, position);
+            Throw(Error::kExpressionSyntax, m_expression, m_formula.m_nodeName, m_place.GetLine(), problem, position);
         }
-        Throw(Error::kFormulaSyntax, m_formula.m_nodeName, problem, position);
+        Throw(Error::kFormulaSyntax, m_formula.m_nodeName, m_place.GetLine(), problem, position);
     }
 
     CFormula& m_formula;
     std::string_view m_text;
     std::string_view m_rest;
+    SPlace m_place;
     const SFormulaNames& m_names;
     /// The name of the expression being parsed, or empty for the formula itself.
     std::string_view m_expression;
@@ -343,9 +347,9 @@ private:
 };
 
 template <class Value>
-CFormula<Value>::CFormula(std::string nodeName, std::string_view text, const SFormulaNames& names)
+CFormula<Value>::CFormula(std::string nodeName, const SFormulaText& formula, const SFormulaNames& names)
     : m_nodeName(std::move(nodeName)) {
-    CParser(*this, text, names).ParseAll();
+    CParser(*this, formula, names).ParseAll();
 }
 
 template <class Value>

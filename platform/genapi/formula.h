@@ -7,6 +7,7 @@
 
 #include "number.h"
 #include "operations.h"
+#include "place.h"
 
 namespace GenApi {
 
@@ -14,12 +15,18 @@ class CNumberNode;
 
 using Variables = std::map<std::string, const CNumberNode*, std::less<>>;
 
+/// The text of a formula or expression, and where it stands in the description.
+struct SFormulaText {
+    std::string text;
+    SPlace place;
+};
+
 /// What the names in a formula stand for, besides functions and the constants PI and E.
 struct SFormulaNames {
     Variables variables;
     std::map<std::string, CNumber, std::less<>> constants;
     /// Formulas of their own, which may name each other.
-    std::map<std::string, std::string, std::less<>> expressions;
+    std::map<std::string, SFormulaText, std::less<>> expressions;
     /// The name of the value that Evaluate is given, if it is not empty.
     std::string parameter;
 };
@@ -39,7 +46,7 @@ class CFormula {
 public:
     CFormula() = default;
     /// `nodeName` is for error messages.
-    CFormula(std::string nodeName, std::string_view text, const SFormulaNames& names);
+    CFormula(std::string nodeName, const SFormulaText& formula, const SFormulaNames& names);
 
     Value Evaluate(CNumber parameter = {}) const;
 

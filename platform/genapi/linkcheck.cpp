@@ -6,14 +6,16 @@
 
 namespace GenApi {
 
-void CLinkCheck::Add(const CNode& node, std::vector<const CNode*> dependencies) {
-    m_visits[&node].dependencies = std::move(dependencies);
+void CLinkCheck::Add(const CNode& node, std::vector<const CNode*> dependencies, SPlace place) {
+    SVisit& visit = m_visits[&node];
+    visit.dependencies = std::move(dependencies);
+    visit.place = place;
 }
 
 int CLinkCheck::MeasureChain(const CNode& node, int linksBefore) {
     SVisit& visit = m_visits.at(&node);
     if (linksBefore + std::max(visit.chainLength, 0) > kMaxChainLength) {
-        Throw(Error::kLinksTooDeep, node.GetName(), kMaxChainLength);
+        Throw(Error::kLinksTooDeep, node.GetName(), visit.place.GetLine(), kMaxChainLength);
     }
     if (visit.chainLength >= 0) {
         return visit.chainLength;
@@ -22,7 +24,7 @@ int CLinkCheck::MeasureChain(const CNode& node, int linksBefore) {
     int length = 0;
     for (const CNode* dependency : visit.dependencies) {
         if (m_visits.at(dependency).isOnPath) {
-            Throw(Error::kCircularLink, node.GetName(), dependency->GetName());
+            Throw(Error::kCircularLink, node.GetName(), visit.place.GetLine(), dependency->GetName());
         }
         length = std::max(length, 1 + MeasureChain(*dependency, linksBefore + 1));
     }

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "place.h"
+
 namespace GenApi {
 
 class CNode;
@@ -10,7 +12,8 @@ class CNode;
 /// Makes sure that following links comes to an end, and soon enough for the stack of any thread.
 class CLinkCheck {
 public:
-    void Add(const CNode& node, std::vector<const CNode*> dependencies);
+    /// `place` is where the node is described.
+    void Add(const CNode& node, std::vector<const CNode*> dependencies, SPlace place);
     /// Throws if a circle or too long a chain starts at this node. All nodes must have been added.
     void Check(const CNode& node) { MeasureChain(node, 0); }
 
@@ -19,6 +22,7 @@ private:
 
     struct SVisit {
         std::vector<const CNode*> dependencies;
+        SPlace place;
         /// The links in the longest chain from here, once that is known.
         int chainLength = -1;
         bool isOnPath = false;

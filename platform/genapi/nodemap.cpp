@@ -7,14 +7,14 @@ namespace GenApi {
 CNodeMap::CNodeMap(gcstring deviceName, gcstring vendorName, gcstring modelName)
     : m_deviceName(std::move(deviceName)), m_vendorName(std::move(vendorName)), m_modelName(std::move(modelName)) {}
 
-CNode& CNodeMap::Add(std::unique_ptr<CNode> node) {
+CNode* CNodeMap::Add(std::unique_ptr<CNode> node) {
     std::unique_ptr<CNode>& place = m_nodes[node->GetName()];
     if (place != nullptr) {
-        Throw(Error::kDuplicateName, node->GetName());
+        return nullptr;
     }
     place = std::move(node);
     m_nodesInOrder.push_back(place.get());
-    return *place;
+    return place.get();
 }
 
 CNode* CNodeMap::Find(const gcstring& name) const {

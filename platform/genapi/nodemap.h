@@ -12,7 +12,8 @@ public:
     CNodeMap(gcstring deviceName, gcstring vendorName, gcstring modelName);
 
     SMapState& GetState() { return m_state; }
-    CNode& Add(std::unique_ptr<CNode> node);
+    /// Null if the map has a node of that name already.
+    CNode* Add(std::unique_ptr<CNode> node);
     CNode* Find(const gcstring& name) const;
 
     INode* GetNode(const gcstring& name) const override { return Find(name); }

@@ -53,6 +53,19 @@ public:
     CMapBuilder(std::string_view text, const SLoadOptions& options) : m_text(text), m_options(options) {}
 
     std::unique_ptr<CNodeMap> Build(const gcstring& deviceName) {
+        try {
+            return BuildOnce(deviceName);
+        } catch (const SSplitText&) {
+            // White space alone between two pieces of a text belongs to it, but a parse keeps it only if it keeps all
+            // white space, which takes a fifth more time and memory. Few descriptions need that.
+            m_options.keepsAllWhiteSpace = true;
+            m_nodes.clear();
+            return BuildOnce(deviceName);
+        }
+    }
+
+private:
+    std::unique_ptr<CNodeMap> BuildOnce(const gcstring& deviceName) {
         const pugi::xml_node root = ParseDocument();
         m_map = std::make_unique<CNodeMap>(deviceName, root.attribute("VendorName").value(),
                                            root.attribute("ModelName").value());
@@ -61,19 +74,19 @@ public:
         return std::move(m_map);
     }
 
-private:
     pugi::xml_node ParseDocument() {
-        const pugi::xml_parse_result result = m_document.load_buffer(
-            m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_trim_pcdata, pugi::encoding_utf8);
+        const unsigned options = pugi::parse_default | (m_options.keepsAllWhiteSpace ? pugi::parse_ws_pcdata : 0);
+        const pugi::xml_parse_result result =
+            m_document.load_buffer(m_text.data(), m_text.size(), options, pugi::encoding_utf8);
         if (result.status == pugi::status_out_of_memory) {
             Throw(Error::kOutOfMemory);
         }
         if (!result) {
-            Throw(Error::kMalformedXml, GetLine(result.offset), result.description());
+            Throw(Error::kMalformedXml, SPlace{m_text, result.offset}.GetLine(), result.description());
         }
         const pugi::xml_node root = m_document.document_element();
         if (std::string_view(root.name()) != "RegisterDescription") {
-            Throw(Error::kWrongRoot, root.name());
+            Throw(Error::kWrongRoot, root.name(), GetLine(root));
         }
         return root;
     }
@@ -124,16 +137,22 @@ private:
     }
 
     void AddNode(pugi::xml_node xml, MakeNode make, const gcstring& name) {
-        m_nodes.emplace_back(&m_map->Add(make(m_map->GetState(), name)), xml);
+        CNode* node = m_map->Add(make(m_map->GetState(), name));
+        if (node == nullptr) {
+            const auto first = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                            [&](const auto& added) { return added.first->GetName() == name; });
+            Throw(Error::kDuplicateName, name, GetLine(first->second), GetLine(xml));
+        }
+        m_nodes.emplace_back(node, xml);
     }
 
     void LoadNodes() {
         CLinkCheck links;
         for (const auto& [node, xml] : m_nodes) {
-            CElement element(xml, *node, *m_map, m_options);
+            CElement element(xml, *node, *m_map, m_options, m_text);
             node->Load(element);
             element.CheckAllTaken();
-            links.Add(*node, element.GetDependencies());
+            links.Add(*node, element.GetDependencies(), GetPlace(xml));
         }
         for (const auto& [node, xml] : m_nodes) {
             links.Check(*node);
@@ -151,21 +170,19 @@ private:
                 return make;
             }
         }
-        Throw(Error::kUnknownKind, xml.name(), GetLine(xml.offset_debug()));
+        Throw(Error::kUnknownKind, xml.name(), GetLine(xml));
     }
 
     const char* GetName(pugi::xml_node xml) const {
         const char* name = xml.attribute("Name").value();
         if (*name == '\0') {
-            Throw(Error::kUnnamedNode, xml.name(), GetLine(xml.offset_debug()));
+            Throw(Error::kUnnamedNode, xml.name(), GetLine(xml));
         }
         return name;
     }
 
-    std::ptrdiff_t GetLine(std::ptrdiff_t offset) const {
-        const std::string_view before = m_text.substr(0, offset);
-        return 1 + std::count(before.begin(), before.end(), '\n');
-    }
+    SPlace GetPlace(pugi::xml_node xml) const { return {m_text, xml.offset_debug()}; }
+    std::ptrdiff_t GetLine(pugi::xml_node xml) const { return GetPlace(xml).GetLine(); }
 
     std::string_view m_text;
     SLoadOptions m_options;

@@ -110,7 +110,14 @@ TEST_F(Converter, RefusesBadImagesBeforeItTouchesTheDestination) {
     EXPECT_THAT([&] { converter.Convert(buffer.data(), 4, CKavrelImage()); }, refusal(136));
     EXPECT_THAT([&] { converter.Convert(result, MakeImage(Mono8s, 1, 1, {1})); }, unsupported(157));
     EXPECT_THAT([&] { converter.Convert(buffer.data(), 4, MakeImage(Mono8s, 1, 1, {1})); }, unsupported(85));
+    // A source of another size, which the image would take at its reset.
+    const auto fromBuffer = [&](const void* from, std::size_t size) {
+        return [=, this] { converter.Convert(result, from, size, Mono8, 4, 1, 0, ImageOrientation_TopDown); };
+    };
+    EXPECT_THAT(fromBuffer(nullptr, 4), Raises<InvalidArgumentException>("pixelformatconverter", 46));
+    EXPECT_THAT(fromBuffer(buffer.data(), 3), Raises<InvalidArgumentException>("pixelformatconverter", 59));
     EXPECT_EQ(BytesOf(result), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(result.GetWidth(), 2U);
 
     const CKavrelImage sharer = result;
     fromOwnMemory(2);

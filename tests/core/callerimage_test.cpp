@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "support/buffers.h"
@@ -269,40 +270,104 @@ TEST(CallerImage, ThatKeepsASmallerFormatIsNotOverrun) {
     }
 }
 
-/// Gives its memory to the first call only, and null to all others.
+/// Gives the memory of its Mono8 picture of 64 x 48 to the first call only, and null to all others.
 class CForgetfulImage final : public CHollowBaseImage {
 public:
-    CForgetfulImage() : CHollowBaseImage(Mono8) {}
+    explicit CForgetfulImage(Bytes content = CountingBytes(64 * 48))
+        : CHollowBaseImage(Mono8), pixels(std::move(content)) {}
 
     const void* GetBuffer() const override { return std::exchange(m_memory, nullptr); }
     void* GetBuffer() override { return const_cast<void*>(std::as_const(*this).GetBuffer()); }
     std::size_t GetImageSize() const override { return 64 * 48; }
 
-    const Bytes pixels = CountingBytes(64 * 48);
+    const Bytes pixels;
 
 private:
     mutable const void* m_memory = pixels.data();
 };
 
-/// Says that its RGB8 picture of 64 x 48 lies in two thirds of the memory that it needs.
+/// Says, truly, that its picture of 64 x 48 lies in `size` bytes, fewer than its type and padding need.
 class CShortImage final : public CHollowBaseImage {
 public:
-    CShortImage() : CHollowBaseImage(RGB8) {}
+    CShortImage(EPixelType type, std::size_t paddingX, std::size_t size)
+        : CHollowBaseImage(type), m_paddingX(paddingX), m_memory(RandomBytes(size)) {}
 
+    std::size_t GetPaddingX() const override { return m_paddingX; }
     const void* GetBuffer() const override { return m_memory.data(); }
     void* GetBuffer() override { return m_memory.data(); }
+    std::size_t GetImageSize() const override { return m_memory.size(); }
 
 private:
-    CGuardedBuffer m_memory{Bytes(2 * 64 * 48)};
+    std::size_t m_paddingX;
+    CGuardedBuffer m_memory;
 };
+
+/// Images that say less of their memory than their format needs.
+std::vector<std::unique_ptr<CShortImage>> MakeShortImages() {
+    std::vector<std::unique_ptr<CShortImage>> images;
+    images.push_back(std::make_unique<CShortImage>(Mono8, 0, 64 * 48 / 4));
+    images.push_back(std::make_unique<CShortImage>(Mono8, 0, 64 * 48 - 1));
+    for (const std::size_t paddingX : {1, 4096}) {
+        images.push_back(std::make_unique<CShortImage>(Mono8, paddingX, 64 * 48));
+    }
+    images.push_back(std::make_unique<CShortImage>(Mono16, 0, 64 * 48));
+    return images;
+}
 
 TEST(CallerImage, HasPixelsToReadOnlyInTheMemoryThatItGivesOnce) {
     const CHollowBaseImage hollow(Mono8);
     EXPECT_THAT([&] { hollow.GetPixelData(0, 0); }, Raises<RuntimeException>("kavrelimagebase", 415));
-    const CShortImage small;
+    const CShortImage small(RGB8, 0, 2 * 64 * 48);
     EXPECT_THAT([&] { small.GetPixelData(63, 47); }, Raises<InvalidArgumentException>("kavrelimagebase", 420));
     const CForgetfulImage forgetful;
     EXPECT_EQ(forgetful.GetPixelData(63, 47).Data[0], forgetful.pixels[47 * 64 + 63]);
+}
+
+TEST(CallerImage, IsCopiedFromTheMemoryThatItGivesOnce) {
+    const CForgetfulImage whole, padded, converted;
+    CKavrelImage copy, paddedCopy;
+    copy.CopyImage(whole);
+    paddedCopy.CopyImage(padded, 0);
+    CKavrelBitmapImage bitmap;
+    bitmap.CopyImage(converted);
+    EXPECT_EQ(BytesOf(copy), whole.pixels);
+    EXPECT_EQ(BytesOf(paddedCopy), padded.pixels);
+    EXPECT_EQ(bitmap.GetPixelData(63, 47).Data[0], converted.pixels[47 * 64 + 63]);
+}
+
+TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCopiedOrConverted) {
+    const Bytes pixels = CountingBytes(12);
+    CKavrelImage image;
+    image.CopyImage(pixels.data(), pixels.size(), Mono8, 4, 3, 0);
+    CKavrelBitmapImage bitmap = CKavrelBitmapImage::Create(BGR8, 2, 2);
+    const Win::HBITMAP handle = bitmap;
+
+    const struct {
+        const char* entry;
+        std::function<void(const IImage&)> copy;
+        const char* source;
+        unsigned line;
+    } cases[] = {
+        {"copy", [&](const IImage& small) { image.CopyImage(small); }, "kavrelimageimpl", 169},
+        {"copy with padding", [&](const IImage& small) { image.CopyImage(small, 2); }, "kavrelimageimpl", 169},
+        {"bitmap", [&](const IImage& small) { bitmap.CopyImage(small); }, "kavrelbitmapimageimpl", 144},
+        {"conversion", [&](const IImage& small) { CImageFormatConverter().Convert(image, small); },
+         "pixelformatconverter", 59},
+    };
+    std::vector<std::unique_ptr<CShortImage>> images = MakeShortImages();
+    // More than its luma lines, which would be copied as an image without chroma, and less than all.
+    images.push_back(std::make_unique<CShortImage>(YCbCr422_8_YY_CbCr_Semiplanar, 0, 64 * 48 + 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (const auto& small : images) {
+            SCOPED_TRACE(testing::Message() << small->GetPixelType() << " padded by " << small->GetPaddingX());
+            EXPECT_THAT([&] { c.copy(*small); }, Raises<InvalidArgumentException>(c.source, c.line));
+        }
+    }
+    EXPECT_EQ(BytesOf(image), pixels);
+    EXPECT_EQ(image.GetWidth(), 4U);
+    EXPECT_EQ(static_cast<Win::HBITMAP>(bitmap), handle);
+    EXPECT_EQ(bitmap.GetPixelType(), BGR8);
 }
 
 // Apart from the others, as it needs libav.
@@ -331,6 +396,88 @@ TEST(CallerImage, WithoutMemoryCannotBeCalibrated) {
     CHollowImage writable(Mono8);
     EXPECT_FALSE(internal::ComputeVignettingCorrectionParameter(writable, block, size, error));
     EXPECT_TRUE(coefficients.empty());
+}
+
+using Outcome = std::vector<double>;
+
+/// Each calibration entry, giving its answer, and then all that it wrote.
+const std::pair<const char*, std::function<Outcome(IImage&)>> kCalibrations[] = {
+    {"coefficients",
+     [](IImage& image) {
+         Outcome coefficients;
+         double error = -1;
+         const bool done = flatfield::CalculateFlatfieldCoefficients(image, coefficients, error);
+         coefficients.insert(coefficients.begin(), {done ? 1.0 : 0.0, error});
+         return coefficients;
+     }},
+    {"vectors",
+     [](IImage& image) {
+         Outcome x, y;
+         double error = -1;
+         const bool done = flatfield::CalculateFlatfieldVectors(image, x, y, error);
+         x.insert(x.begin(), {done ? 1.0 : 0.0, error});
+         x.insert(x.end(), y.begin(), y.end());
+         return x;
+     }},
+    {"block size",
+     [](IImage& image) {
+         unsigned int size = 7;
+         double error = -1;
+         const bool done = flatfield::CalculateFlatfieldTransferBlock(image, nullptr, size, true, error);
+         return Outcome{done ? 1.0 : 0.0, double(size), error};
+     }},
+    {"block",
+     [](IImage& image) {
+         Bytes block((64 + 48) * 8, 0xCD);
+         auto size = static_cast<unsigned int>(block.size());
+         double error = -1;
+         const bool done = flatfield::CalculateFlatfieldTransferBlock(image, block.data(), size, false, error);
+         Outcome outcome{done ? 1.0 : 0.0, error};
+         outcome.insert(outcome.end(), block.begin(), block.end());
+         return outcome;
+     }},
+    {"vignetting",
+     [](IImage& image) {
+         Bytes block(16 + (64 + 48) * 8, 0xCD);
+         auto size = static_cast<unsigned int>(block.size());
+         double error = -1;
+         const bool done = internal::ComputeVignettingCorrectionParameter(image, block.data(), size, error);
+         Outcome outcome{done ? 1.0 : 0.0, error};
+         outcome.insert(outcome.end(), block.begin(), block.end());
+         return outcome;
+     }},
+};
+
+TEST(CallerImage, IsCalibratedFromTheMemoryThatItGivesOnce) {
+    const CLogCapture log;
+    Bytes dome(64 * 48);
+    for (std::size_t i = 0; i < dome.size(); ++i) {
+        const double x = double(i % 64) - 30, y = double(i / 64) - 20;
+        dome[i] = static_cast<std::uint8_t>(220 - (x * x + y * y) / 16);
+    }
+    CKavrelImage copy;
+    copy.CopyImage(dome.data(), dome.size(), Mono8, 64, 48, 0);
+    for (const auto& [entry, calibrate] : kCalibrations) {
+        SCOPED_TRACE(entry);
+        CForgetfulImage forgetful(dome);
+        const Outcome expected = calibrate(copy);
+        ASSERT_EQ(expected[0], 1);
+        EXPECT_EQ(calibrate(forgetful), expected);
+    }
+}
+
+TEST(CallerImage, ThatHoldsLessThanItsFormatIsNotCalibrated) {
+    const CLogCapture log;
+    for (const auto& [entry, calibrate] : kCalibrations) {
+        SCOPED_TRACE(entry);
+        CHollowImage hollow(Mono8);
+        const Outcome refused = calibrate(hollow);
+        ASSERT_EQ(refused[0], 0);
+        for (const auto& image : MakeShortImages()) {
+            SCOPED_TRACE(testing::Message() << image->GetPixelType() << " padded by " << image->GetPaddingX());
+            EXPECT_EQ(calibrate(*image), refused);
+        }
+    }
 }
 
 }  // namespace

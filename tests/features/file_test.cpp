@@ -1,13 +1,19 @@
 #include <kavrel/featurepersistence.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <barrier>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -15,6 +21,7 @@
 #include "support/errors.h"
 #include "support/files.h"
 #include "support/fulldisk.h"
+#include "support/process.h"
 
 namespace Kavrel::Test {
 namespace {
@@ -237,9 +244,90 @@ TEST_F(FeatureFile, ASaveToAMissingNameLeavesTheFileThatAnotherProgramPutThereMe
         }
     };
     EXPECT_THAT([&] { CFeaturePersistence::Save(m_path, camera.map); },
-                Raises<RuntimeException>("featurepersistence", 209));
+                Raises<RuntimeException>("featurepersistence", 209,
+                                         "The file could not be saved. Another program created a file of that name. "
+                                         "The file is '" +
+                                             m_path + "'."));
     EXPECT_EQ(ToText(ReadFile(m_path)), "other");
     EXPECT_EQ(ListFolder(), std::set<std::string>{fs::path(m_path).filename()});
+}
+
+TEST_F(FeatureFile, ASaveThatIsKilledLeavesTheFileWholeAndNothingBehind) {
+    constexpr int kRounds = 100;
+    const std::string name = fs::path(m_path).filename();
+    const std::string header = m_saved.substr(0, m_saved.find("Label"));
+    std::minstd_rand random(12);
+    std::string former;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string text =
+            header + "Label\t" + std::string(400'000, static_cast<char>('a' + round % 26)) + "\r\n";
+        m_map.Write("Label", text.substr(header.size() + 6, 400'000));
+        {
+            CChildProcess saver([&]() -> int {
+                for (;;) {
+                    CFeaturePersistence::Save(m_path, m_map);
+                }
+            });
+            saver.Run(std::chrono::milliseconds(random() % 30));
+        }
+        const std::string saved = fs::exists(m_path) ? ToText(ReadFile(m_path)) : "";
+        ASSERT_TRUE(saved == former || saved == text) << "round " << round << ": " << saved.size() << " bytes";
+        former = saved;
+    }
+    const std::size_t leftBehind = ListFolder().size() - 1;
+    CFeaturePersistence::Save(m_path, m_map);
+    EXPECT_EQ(ListFolder(), std::set<std::string>{name}) << leftBehind << " left behind by the killed saves";
+}
+
+TEST_F(FeatureFile, WithoutProcASaveStillReplacesTheFileWholeAndLeavesNothingBehind) {
+    const std::string name = fs::path(m_path).filename();
+    CChildProcess withoutProc([&] {
+        // In a mount namespace of its own, where an empty folder covers /proc.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return 3;
+        }
+        CFeaturePersistence::Save(m_path, m_map);
+        WriteFile(m_path, ToBytes("former"));
+        fs::permissions(m_path, fs::perms(0640));
+        CFeaturePersistence::Save(m_path, m_map);
+        try {
+            const CFileSizeLimit limit(50);
+            CFeaturePersistence::Save(m_path, CCamera(Generation_Sequence, 2, 0).map);
+            return 1;
+        } catch (const RuntimeException&) {
+        }
+        const bool isWhole = ToText(ReadFile(m_path)) == m_saved && fs::status(m_path).permissions() == fs::perms(0640);
+        return isWhole && ListFolder() == std::set<std::string>{name} ? 0 : 2;
+    });
+    const int code = withoutProc.Run();
+    if (code == 3 && geteuid() != 0) {
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+    }
+    EXPECT_EQ(code, 0) << "1: a save without room succeeded, 2: a file was lost or left behind, 3: no mount namespace";
+}
+
+TEST_F(FeatureFile, ASaveRemovesTheNewFilesThatKilledSavesLeftAndNoOthers) {
+    const std::string name = fs::path(m_path).filename();
+    const auto hidden = [&](const std::string& end) { return m_folder / ("." + name + end); };
+    const auto writeOld = [](const std::string& path) {
+        WriteFile(path, ToBytes("abandoned"));
+        const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
+    };
+    writeOld(hidden(".0badf00d"));
+    writeOld(hidden(".1badf00d"));
+    writeOld(hidden(".backup"));
+    writeOld(m_folder / ".other.txt.0badf00d");
+    WriteFile(hidden(".2badf00d"), ToBytes("a save that has just begun"));
+    WriteFile(hidden(".~0badf00d"), ToBytes("given its name at the end of a save"));
+    // A save that still runs holds its new file.
+    const int held = open(hidden(".1badf00d").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    CFeaturePersistence::Save(m_path, m_map);
+    close(held);
+    EXPECT_EQ(ListFolder(), (std::set<std::string>{name, "." + name + ".1badf00d", "." + name + ".2badf00d",
+                                                   "." + name + ".backup", ".other.txt.0badf00d"}));
 }
 
 TEST_F(FeatureFile, ThatCannotBeOpenedLeavesTheCameraAlone) {
@@ -261,7 +349,8 @@ TEST_F(FeatureFile, SurvivesAFullDisk) {
         const CFileSizeLimit limit(50);
         CFeaturePersistence::Save(m_path, m_map);
     };
-    const auto notSaved = Raises<RuntimeException>("featurepersistence", 234, "The file could not be saved.");
+    const auto notSaved = Raises<RuntimeException>(
+        "featurepersistence", 234, "The file could not be saved. File too large. The file is '" + m_path + "'.");
     EXPECT_THAT(saveWithoutRoom, notSaved);
     EXPECT_FALSE(fs::exists(m_path));
     for (const std::size_t size : {10, 80, 9000}) {
@@ -270,7 +359,8 @@ TEST_F(FeatureFile, SurvivesAFullDisk) {
         EXPECT_EQ(ReadFile(m_path), RandomBytes(size, 1));
     }
     EXPECT_THAT([] { CFeaturePersistence::Save("/dev/full", CCamera(Generation_Sequencer, 2, 0).map); },
-                Raises<RuntimeException>("featurepersistence", 135));
+                Raises<RuntimeException>("featurepersistence", 135,
+                                         "The file could not be saved. The disk is full. The file is '/dev/full'."));
 }
 
 TEST_F(FeatureFile, ANameThatCannotBeOpenedIsRefused) {
@@ -281,9 +371,39 @@ TEST_F(FeatureFile, ANameThatCannotBeOpenedIsRefused) {
     for (const std::string& path : {m_folder / "missing/file", m_folder / "."}) {
         EXPECT_THAT([&] { CFeaturePersistence::Load(path, m_map); },
                     Raises<RuntimeException>("featurepersistence", 463, "The file could not opened for reading."));
-        EXPECT_THAT([&] { CFeaturePersistence::Save(path, m_map); },
-                    Raises<RuntimeException>("featurepersistence", 488, "The file could not opened for writing."));
     }
+    fs::create_directory(m_folder / "closed");
+    fs::permissions(m_folder / "closed", fs::perms(0500));
+    const std::pair<std::string, const char*> causeByPath[] = {
+        {m_folder / "missing/file", "No such file or directory"},
+        {m_folder / ".", "Is a directory"},
+        {m_folder / "closed/file", "Permission denied"},
+    };
+    const CPlainPermissions plain;
+    for (const auto& [path, cause] : causeByPath) {
+        EXPECT_THAT([&] { CFeaturePersistence::Save(path, m_map); },
+                    Raises<RuntimeException>("featurepersistence", 488,
+                                             "The file could not opened for writing. " + std::string(cause) +
+                                                 ". The file is '" + path + "'."));
+    }
+}
+
+TEST_F(FeatureFile, IsSavedAndLoadedInAFolderThatCannotBeListed) {
+    const std::string name = fs::path(m_path).filename();
+    fs::create_symlink(name, m_folder / "link");
+    fs::permissions(m_folder / "", fs::perms(0300));
+    {
+        const CPlainPermissions plain;
+        CFeaturePersistence::Save(m_path, m_map);
+        m_map.Write("Label", "second");
+        CFeaturePersistence::Save(m_folder / "link", m_map);
+        m_map.Write("Label", "third");
+        CFeaturePersistence::Load(m_path, m_map);
+    }
+    fs::permissions(m_folder / "", fs::perms::owner_all);
+    EXPECT_EQ(m_map.Read("Label"), "second");
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
+    EXPECT_EQ(ListFolder(), (std::set<std::string>{"link", name}));
 }
 
 }  // namespace

@@ -49,7 +49,11 @@ TEST(Sets, EverySetOfAnOlderCameraComesBackAndTheSequenceRuns) {
     const CTempFolder folder;
     const CCamera source(Generation_Sequence, 4, 9);
     CFeaturePersistence::Save(folder / "camera.txt", source.map);
-    EXPECT_EQ(source.map.Read("SequenceEnable"), "1");
+    // The last set stays selected and loaded, in configuration mode.
+    EXPECT_EQ(source.map.Read("SequenceEnable") + source.map.Read("SequenceConfigurationMode") +
+                  source.map.Read("SequenceSetIndex"),
+              "1On3");
+    EXPECT_EQ(source.active, source.sets[3]);
 
     const CCamera target(Generation_Sequence, 4, 0);
     CFeaturePersistence::Load(folder / "camera.txt", target.map);

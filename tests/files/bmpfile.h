@@ -33,7 +33,7 @@ struct SBmpFile {
         for (const std::uint32_t mask : masks) {
             Append(header, mask, 4);
         }
-        const std::size_t paletteSize = bitCount == 8 ? 256 * (core ? 3 : 4) : 0;
+        const std::size_t paletteSize = bitCount <= 8 ? (std::size_t{1} << bitCount) * (core ? 3 : 4) : 0;
         header.resize(std::max<std::size_t>(header.size(), headerSize) + paletteSize);
 
         Bytes file = {'B', 'M'};

@@ -81,8 +81,9 @@ TEST_F(Loading, ReadsEveryKindOfBmp) {
         // A run; three values with their padding; a new line; a move right and up; a run; the end.
         {{.width = 5, .height = 3, .compression = 1, .data = {2, 9, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 3, 1, 1, 7, 0, 1}},
          {0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 9, 9, 1, 2, 3}},
-        // Without an alpha mask, the fourth byte is unused.
+        // Without an alpha mask, the fourth byte is unused. Only bit fields give one.
         {fields(40, 0, {}), {0x10, 0x20, 0x30, 0xFF}},
+        {fields(124, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(40, 3, {0xFF0000, 0xFF00, 0xFF}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0}), {0x10, 0x20, 0x30, 0xFF}},
         {fields(124, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), pixel},
@@ -206,6 +207,23 @@ TEST_F(Loading, GoesByContentAndNotByName) {
                 Raises<InvalidArgumentException>("imagepersistance", 348));
 }
 
+/// A grey TIFF with these strips of one line each, as they are coded. An empty one is left out.
+void WriteStrips(const std::string& name, std::uint32_t width, std::uint16_t compression, std::vector<Bytes> strips) {
+    TIFF* tiff = TIFFOpen(name.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(strips.size()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    for (std::uint32_t strip = 0; strip < strips.size(); ++strip) {
+        const auto size = static_cast<tmsize_t>(strips[strip].size());
+        ASSERT_TRUE(size == 0 || TIFFWriteRawStrip(tiff, strip, strips[strip].data(), size) == size);
+    }
+    TIFFClose(tiff);
+}
+
 TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     const CKavrelImage image = RandomImage(Mono8, 5, 3);
     image.Save(ImageFileFormat_Raw, m_folder / "raw.bmp");
@@ -223,6 +241,25 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
     WriteFile(m_folder / "arithmetic.jpg", jpeg);
     RunPillow("Image.new('CMYK', (5, 3)).save('cmyk.jpg')");
     WriteFile(m_folder / "rle24.bmp", SBmpFile{.bitCount = 24, .compression = 4, .data = Bytes(16)}.Content());
+    WriteFile(m_folder / "2bit.bmp", SBmpFile{.bitCount = 2, .data = Bytes(8)}.Content());
+    // The headers of an 8 x 8 grey picture up to its first scan, without tables.
+    const auto jpegHeaders = [](std::uint8_t frame, std::uint8_t precision) {
+        Bytes file = {0xFF, 0xD8, 0xFF, frame, 0, 11, precision, 0, 8, 0, 8, 1, 1, 0x11, 0};
+        const Bytes scan = {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0, 0xFF, 0xD9};
+        file.insert(file.end(), scan.begin(), scan.end());
+        return file;
+    };
+    WriteFile(m_folder / "12bit.jpg", jpegHeaders(0xC1, 12));
+    WriteFile(m_folder / "lossless.jpg", jpegHeaders(0xC3, 8));
+    WriteFile(m_folder / "tableless.jpg", jpegHeaders(0xC1, 8));
+    // Pillow writes its directory first, so a cut leaves it, and a strip that ends past the file.
+    RunPillow("Image.new('L', (7, 4)).save('pillow.tif')");
+    const Bytes pillow = ReadFile(m_folder / "pillow.tif");
+    WriteFile(m_folder / "cut-strip.tif", {pillow.begin(), pillow.end() - 8});
+    WriteStrips(m_folder / "short-strip.tif", 7, COMPRESSION_NONE, {Bytes(7), Bytes(7), Bytes(6)});
+    // A literal run of 7 bytes, twice, around a strip that is missing.
+    const Bytes line = {6, 1, 2, 3, 4, 5, 6, 7};
+    WriteStrips(m_folder / "missing-strip.tif", 7, COMPRESSION_PACKBITS, {line, {}, line});
 
     const struct {
         const char* name;
@@ -231,10 +268,14 @@ TEST_F(Loading, SaysWhyAFileDoesNotLoadAndLeavesTheImageAlone) {
         /// Of the file's content in memory, 0 without one.
         unsigned blockLine;
     } cases[] = {
-        {"missing.tif", "imagepersistance", 343, 0},      {".", "imagepersistance", 343, 0},
-        {"raw.bmp", "imagepersistance", 339, 353},        {"cut.png", "imagepersistance", 341, 355},
-        {"cut.tif", "imagepersistance", 341, 353},        {"cmyk.jpg", "gdiplusimagefile", 714, 716},
-        {"arithmetic.jpg", "gdiplusimagefile", 714, 716}, {"rle24.bmp", "gdiplusimagefile", 714, 716},
+        {"missing.tif", "imagepersistance", 343, 0},         {".", "imagepersistance", 343, 0},
+        {"raw.bmp", "imagepersistance", 339, 353},           {"cut.png", "imagepersistance", 341, 355},
+        {"cut.tif", "imagepersistance", 341, 353},           {"cmyk.jpg", "gdiplusimagefile", 714, 716},
+        {"arithmetic.jpg", "gdiplusimagefile", 714, 716},    {"rle24.bmp", "gdiplusimagefile", 714, 716},
+        {"2bit.bmp", "gdiplusimagefile", 714, 716},          {"12bit.jpg", "gdiplusimagefile", 714, 716},
+        {"lossless.jpg", "gdiplusimagefile", 714, 716},      {"tableless.jpg", "imagepersistance", 341, 355},
+        {"cut-strip.tif", "imagepersistance", 341, 353},     {"short-strip.tif", "imagepersistance", 341, 353},
+        {"missing-strip.tif", "imagepersistance", 341, 353},
     };
     for (const auto& c : cases) {
         const std::string path = m_folder / c.name;

@@ -1,5 +1,6 @@
 #include <kavrel/imageformatconverter.h>
 
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -12,6 +13,7 @@ namespace Kavrel::Test {
 namespace {
 
 using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -198,18 +200,53 @@ TEST_F(Saving, BadArgumentsAreRefusedBeforeAFileIsMade) {
     EXPECT_THAT(save(kPng, bytes.data(), 0), Raises<RuntimeException>("gdiplusimagefile", 460));
     EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, BGRa8, 1 << 29, 1, 0, kTopDown); },
                 Raises<RuntimeException>("gdiplusimagefile", 477));
-    EXPECT_THAT([&] { CImagePersistence::Save(kBmp, path, bytes.data(), SIZE_MAX, Mono8, 65536, 65536, 0, kTopDown); },
-                Raises<RuntimeException>("gdiplusimagefile", 607));
-    for (const std::optional<int> quality : {std::optional<int>{}, std::optional<int>{90}}) {
-        CImagePersistenceOptions options = Quality(quality.value_or(0));
-        EXPECT_THAT(
-            [&] {
-                CImagePersistence::Save(kJpeg, path, bytes.data(), SIZE_MAX, Mono8, 65501, 1, 0, kTopDown,
-                                        quality ? &options : nullptr);
-            },
-            Raises<RuntimeException>("gdiplusimagefile", 472, HasSubstr("65501 x 1")));
-    }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(Saving, RefusesAPicturePastTheLimitOfItsFormatAndKeepsTheEarlierFile) {
+    const std::string path = m_folder / "file";
+    const Bytes earlier = {1, 2, 3};
+    // A refusal that comes too late meets a full disk, instead of writing gigabytes.
+    const CFileSizeLimit limit(1 << 20);
+    const Bytes lines(4 << 20);
+    CImagePersistenceOptions quality;
+    const struct {
+        EImageFileFormat format;
+        EPixelType type;
+        std::uint32_t width;
+        std::uint32_t height;
+        CImagePersistenceOptions* options;
+        std::string source;
+        unsigned line;
+        std::string cause;
+    } cases[] = {
+        {kTiff, Mono8, 65536, 65540, nullptr, "tifffile", 800, "4 GiB"},
+        // The lines fit, but not the table of their strips.
+        {kTiff, Mono8, 65536, 65535, nullptr, "tifffile", 800, "4 GiB"},
+        {kTiff, RGB16, 16384, 43691, nullptr, "tifffile", 800, "4 GiB"},
+        {kBmp, Mono8, 65536, 65536, nullptr, "gdiplusimagefile", 800, "4 GiB"},
+        {kJpeg, Mono8, 65501, 1, nullptr, "gdiplusimagefile", 472, "65501 x 1"},
+        {kJpeg, Mono8, 1, 65501, &quality, "gdiplusimagefile", 472, "1 x 65501"},
+        // Refused before the conversion, which would cost as much as the file.
+        {kTiff, BayerRG8, 65536, 65540, nullptr, "tifffile", 800, "4 GiB"},
+        {kBmp, Mono16, 65536, 65536, nullptr, "gdiplusimagefile", 800, "4 GiB"},
+        {kJpeg, RGB8, 65501, 2, nullptr, "gdiplusimagefile", 472, "65501 x 2"},
+    };
+    const auto save = [&](EImageFileFormat format, EPixelType type, std::uint32_t width, std::uint32_t height,
+                          CImagePersistenceOptions* options = nullptr) {
+        return [=] {
+            CImagePersistence::Save(format, path, lines.data(), SIZE_MAX, type, width, height, 0, kTopDown, options);
+        };
+    };
+    for (const auto& test : cases) {
+        WriteFile(path, earlier);
+        EXPECT_THAT(save(test.format, test.type, test.width, test.height, test.options),
+                    Raises<RuntimeException>(test.source, test.line, HasSubstr(test.cause)))
+            << test.width << " x " << test.height;
+        EXPECT_EQ(ReadFile(path), earlier);
+    }
+    // Just below the limit, only the disk stops it.
+    EXPECT_THAT(save(kTiff, Mono8, 65536, 65500), Raises<RuntimeException>("tifffile", 165));
 }
 
 TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
@@ -221,18 +258,34 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
         std::string source;
         unsigned notOpened;
         unsigned notWritten;
+        /// Of the message of a failed write, which then says why and names the file.
+        std::string start;
     } cases[] = {
-        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182},  {kTiff, Mono8, nullptr, "tifffile", 92, 165},
-        {kTiff, Mono16, nullptr, "tifffile", 92, 154},         {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607},
-        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607},   {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607},
-        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592}, {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584},
+        {kRaw, Mono8, nullptr, "imagepersistance", 188, 182, "Error writing image to file '"},
+        {kTiff, Mono8, nullptr, "tifffile", 92, 165, "Failed to write scanline "},
+        {kTiff, Mono16, nullptr, "tifffile", 92, 154, "Failed to write scanline "},
+        {kBmp, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kPng, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kJpeg, BGR8, nullptr, "gdiplusimagefile", 607, 607, "Failed to save image to disk. "},
+        {kJpeg, BGR8, &options, "gdiplusimagefile", 592, 592, "Failed to save image to disk. "},
+        {kJpeg, BGRa8, &options, "gdiplusimagefile", 584, 584, "Failed to save image to disk. "},
     };
     const std::string path = m_folder / "file";
     const auto openFiles = CountOpenFiles();
     for (const auto& test : cases) {
         const CKavrelImage image = RandomImage(test.type, 400, 300);
         EXPECT_THAT([&] { image.Save(test.format, m_folder / ".", test.options); },
-                    Raises<RuntimeException>(test.source, test.notOpened));
+                    Raises<RuntimeException>(test.source, test.notOpened, HasSubstr(std::strerror(EISDIR))));
+        WriteFile(m_folder / "read-only", {1, 2, 3});
+        std::filesystem::permissions(m_folder / "read-only", std::filesystem::perms::owner_read);
+        const auto saveReadOnly = [&] {
+            const CPlainPermissions plain;
+            image.Save(test.format, m_folder / "read-only", test.options);
+        };
+        EXPECT_THAT(saveReadOnly,
+                    Raises<RuntimeException>(test.source, test.notOpened, HasSubstr(std::strerror(EACCES))));
+        EXPECT_EQ(ReadFile(m_folder / "read-only"), (Bytes{1, 2, 3}));
+        std::filesystem::remove(m_folder / "read-only");
 
         image.Save(test.format, path, test.options);
         const std::size_t size = std::filesystem::file_size(path);
@@ -241,7 +294,9 @@ TEST_F(Saving, EveryFormatReportsAFileThatItCannotOpenOrComplete) {
                 const CFileSizeLimit limit(room);
                 image.Save(test.format, path, test.options);
             };
-            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten)) << room;
+            // What the system says of a file that reaches the limit of its size.
+            const auto why = AllOf(StartsWith(test.start), HasSubstr(std::strerror(EFBIG)), HasSubstr(path));
+            EXPECT_THAT(saveOnFullDisk, Raises<RuntimeException>(test.source, test.notWritten, why)) << room;
             EXPECT_EQ(std::filesystem::file_size(path), room);
         }
     }

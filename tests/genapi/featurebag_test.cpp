@@ -143,6 +143,30 @@ TEST(FeatureBag, PutsTheSelectorsBackWhenAReadFails) {
     EXPECT_EQ(camera.GetSelection(), "Green4");
 }
 
+TEST(FeatureBag, ASelectorOnAnEntryThatIsNotAvailableVisitsTheOthersAndGoesBackToIt) {
+    const auto lines = [](const std::string& modeOfLine2) {
+        return Node("Integer", "PlcOption", Tag("Value", "0")) +
+               Node("Enumeration", "LineSelector",
+                    kStreamable + Tag("Value", "0") + Tag("pSelected", "LineMode") +
+                        Node("EnumEntry", "Line0", Tag("pIsImplemented", "PlcOption") + Tag("Value", "0")) +
+                        Node("EnumEntry", "Line1", Tag("Value", "1")) + Node("EnumEntry", "Line2", Tag("Value", "2"))) +
+               Node("Integer", "LineMode",
+                    kStreamable + Tag("pIndex", "LineSelector") + "<ValueIndexed Index='1'>11</ValueIndexed>" +
+                        modeOfLine2 + Tag("ValueDefault", "10")) +
+               Node("Integer", "Raw", Tag("Value", "0")) +
+               Node("IntConverter", "Broken",
+                    Tag("FormulaTo", "FROM") + Tag("FormulaFrom", "TO / 0") + Tag("pValue", "Raw")) +
+               Node("Integer", "Gain", kStreamable + Tag("Value", "5"));
+    };
+    const CTestMap map(lines("<ValueIndexed Index='2'>12</ValueIndexed>"));
+    EXPECT_EQ(Store(map), kHeader + "LineSelector\tLine1\nLineMode\t11\nLineSelector\tLine2\nLineMode\t12\nGain\t5\n");
+    EXPECT_EQ(map.Read("LineSelector"), "Line0");
+
+    const CTestMap failing(lines("<pValueIndexed Index='2'>Broken</pValueIndexed>"));
+    EXPECT_THROW(Store(failing), RuntimeException);
+    EXPECT_EQ(failing.Read("LineSelector"), "Line0");
+}
+
 TEST(FeatureBag, AValueForARefusedSelectionDoesNotLandInAnother) {
     CSelectedGains camera;
     EXPECT_THAT(Load(camera.map, kGuidLine + "Channel\tBlue\nGain\t9\nChannel\tRed\nGain\t8\n"),

@@ -173,7 +173,7 @@ TEST(Formula, NamesConstantsAndExpressions) {
     }
     const std::pair<std::string, testing::Matcher<std::string>> faults[] = {
         {Node("Expression", "E", "1 +") + Tag("Formula", "2 * E"),
-         "The expression \"E\" of \"F\" has no operand at position 4."},
+         "The expression \"E\" of \"F\" in line 1 has no operand at position 4."},
         {Node("Expression", "E", "E + 1") + Tag("Formula", "E"), HasSubstr("nesting")},
         {growing + Tag("Formula", "E24"), HasSubstr("too many steps")},
     };
@@ -235,13 +235,13 @@ TEST(Formula, RefusesANameThatStandsForTwoThings) {
     const std::pair<std::string, std::string> cases[] = {
         {Node("IntSwissKnife", "F",
               Node("pVariable", "A", "One") + Node("pVariable", "A", "One") + Tag("Formula", "A")),
-         "<pVariable>: \"A\""},
+         "<pVariable> in line 1: \"A\""},
         {Node("IntSwissKnife", "F", Node("pVariable", "A", "One") + Node("Constant", "A", "2") + Tag("Formula", "A")),
-         "<Constant>: \"A\""},
+         "<Constant> in line 1: \"A\""},
         {Node("IntConverter", "F",
               Tag("pValue", "One") + Node("Expression", "FROM", "1") + Tag("FormulaTo", "FROM") +
                   Tag("FormulaFrom", "TO")),
-         "<Expression>: \"FROM\""},
+         "<Expression> in line 1: \"FROM\""},
     };
     for (const auto& [nodes, message] : cases) {
         const std::string description = one + nodes;

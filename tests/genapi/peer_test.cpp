@@ -70,6 +70,21 @@ TEST(Peer, AddsEveryTermOfAnAddressAsTheOtherEngineDoes) {
             3);
 }
 
+TEST(Peer, ReadsTextsCutByCommentsAndCdataAsTheOtherEngineDoes) {
+    Compare(Node("Integer", "Target", Tag("Value", "4<!-- c -->2") + Tag("Min", "0") + Tag("Max", "1<![CDATA[0]]>0")) +
+                Node("Integer", "Linked", Tag("pValue", "Tar<![CDATA[get]]>")) +
+                Node("Float", "Scale", Tag("Value", "2.<?x y?>5")) +
+                Node("IntSwissKnife", "Less",
+                     Node("pVariable", "T", "Tar<!-- c -->get") + Tag("Formula", "(T <![CDATA[<]]> 50) * 7")) +
+                Node("IntSwissKnife", "Implemented",
+                     Node("pVariable", "USER", "Target") +
+                         Tag("Formula", "(((<!-- ABSCTRL &amp;&amp; -->USER )) )? 1 : 0")) +
+                Node("SwissKnife", "Scaled",
+                     Node("pVariable", "S", "Scale") + Node("pVariable", "T", "Target") +
+                         Tag("Formula", "S<?x?> * <!-- c -->T")),
+            6);
+}
+
 TEST(Peer, ShowsFloatsOfEveryKindAndTakesAPortOfChunksAsTheOtherEngineDoes) {
     const std::string display = Tag("DisplayNotation", "Scientific") + Tag("DisplayPrecision", "2");
     Compare(Node("FloatReg", "Single",

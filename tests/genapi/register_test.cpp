@@ -8,6 +8,7 @@ namespace Kavrel::Test {
 namespace {
 
 using namespace GenApi;
+using testing::HasSubstr;
 
 const std::string kPort = Node("Port", "Device", "");
 
@@ -92,6 +93,72 @@ TEST(Register, AnAddressIsTheSumOfItsTerms) {
     map.Write("I", "0");
     EXPECT_EQ(map.Read("Sum") + "," + map.Read("ByLength"),
               std::to_string(5 + 1 + 5) + "," + std::to_string(1 | 2 << 8));
+}
+
+/// Records where it is asked.
+struct SRecordingPort : SMemoryPort {
+    void Read(void* buffer, std::int64_t address, std::int64_t length) override {
+        asked.emplace_back(address, length);
+        std::fill_n(static_cast<std::uint8_t*>(buffer), length, 0);
+    }
+    void Write(const void* /*buffer*/, std::int64_t address, std::int64_t length) override {
+        asked.emplace_back(address, length);
+    }
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> asked;
+};
+
+TEST(Register, AnAddressThatPasses64BitsIsRefusedWithoutAskingThePort) {
+    const std::string others = kPort + Node("Integer", "Four", Tag("Value", "4")) +
+                               Node("Integer", "One", Tag("Value", "1")) +
+                               Node("Integer", "Most", Tag("Value", "0x7FFFFFFFFFFFFFFF")) +
+                               Node("Integer", "Least", Tag("Value", "0x8000000000000000"));
+    const auto place = [](const std::string& terms, int length = 4) {
+        return Tag("pPort", "Device") + Tag("AccessMode", "RW") + Tag("Length", std::to_string(length)) + terms;
+    };
+    const std::string most = Tag("Address", "0x7FFFFFFFFFFFFFFF");
+    const std::string nearTheEnd = Tag("Address", "0x7FFFFFFFFFFFFFF0");
+    const struct {
+        std::string node;
+        const char* value;
+        unsigned line;
+    } cases[] = {
+        {Node("IntReg", "R", place(most + most)), "0", 160},
+        {Node("IntReg", "R", place(Tag("Address", "0x100") + "<pIndex Offset='0x4000000000000000'>Four</pIndex>")), "0",
+         160},
+        {Node("IntReg", "R", place(Tag("Address", "0x100") + "<pIndex pOffset='Most'>Four</pIndex>")), "0", 160},
+        {Node("IntReg", "R", place(Tag("pIndex", "Most"))), "0", 160},
+        {Node("IntReg", "R", place(Tag("pAddress", "Most") + Tag("pAddress", "One"))), "0", 160},
+        {Node("IntReg", "R", place(Tag("pAddress", "Least") + "<pIndex Offset='-1'>One</pIndex>")), "0", 160},
+        {Node("IntReg", "R", place(most + Tag("IntSwissKnife", Node("pVariable", "V", "Four") + Tag("Formula", "V")))),
+         "0", 160},
+        {Node("IntReg", "R", place(most)), "0", 170},
+        {Node("IntReg", "R", place(nearTheEnd + Tag("Address", "9"), 8)), "0", 170},
+        {Node("MaskedIntReg", "R", place(most + most) + Tag("Bit", "0")), "0", 160},
+        {Tag("StructReg", place(nearTheEnd + Tag("Address", "0xD")) + Node("StructEntry", "R", Tag("Bit", "0"))), "0",
+         170},
+        {Node("FloatReg", "R", place(most + most)), "0", 160},
+        {Node("StringReg", "R", place(nearTheEnd, 17)), "a", 170},
+        {Node("Register", "R", place(most + most)), "00000000", 160},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.node);
+        SRecordingPort port;
+        const CTestMap map(others + row.node);
+        map->Connect(&port, "Device");
+        EXPECT_THAT([&] { map.Read("R"); }, Raises<OutOfRangeException>("node", row.line, HasSubstr("\"R\"")));
+        EXPECT_THAT([&] { map.Write("R", row.value); }, Raises<OutOfRangeException>("node", row.line));
+        EXPECT_TRUE(port.asked.empty());
+    }
+
+    // Up to the last address, and back from near it, is no overflow.
+    SRecordingPort port;
+    const CTestMap map(others + Node("IntReg", "Last", place(nearTheEnd + Tag("Address", "8"), 8)) +
+                       Node("IntReg", "Back", place(most + "<pIndex Offset='-1'>One</pIndex>", 1)));
+    map->Connect(&port, "Device");
+    map.Read("Last");
+    map.Write("Back", "1");
+    EXPECT_EQ(port.asked, (std::vector<std::pair<std::int64_t, std::int64_t>>{{INT64_MAX - 7, 8}, {INT64_MAX - 1, 1}}));
 }
 
 TEST(Register, APortCanSwapBytesAndBeUsedDirectly) {

@@ -9,7 +9,10 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/errors.h"
 #include "support/files.h"
@@ -160,7 +163,9 @@ TEST_F(VideoWriter, SetParameterStopsAtTheFirstBadValue) {
     };
     EXPECT_THAT(set(0, 8, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(118));
     EXPECT_THAT(set(8, 0x80000000, Mono8, 25, 90), RaisesLine<InvalidArgumentException>(120));
-    EXPECT_THAT(set(8, 8, YCbCr422_8_Planar, 25, 90), RaisesLine<InvalidArgumentException>(122));
+    EXPECT_THAT(set(16, 6, YCbCr422_8_Planar, 25, 90), RaisesLine<InvalidArgumentException>(122));
+    EXPECT_EQ(m_writer.Width.GetValue(), 16);
+    EXPECT_EQ(m_writer.Height.GetValue(), 6);
     for (const double rate : {0.0005, 2000.0, std::nan("")}) {
         EXPECT_THAT(set(8, 8, YCbCr420_8_Planar, rate, 90), RaisesLine<InvalidArgumentException>(124));
     }
@@ -190,9 +195,11 @@ TEST_F(VideoWriter, SetParameterRefusesASideOfOnePixelAndSaysWhy) {
     EXPECT_NO_THROW(Record(m_path, 1)) << "with the settings before";
 }
 
-TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
+TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissingAndLeavesTheEarlierFileWhole) {
     const std::string missing =
         "Error opening video file. libav reaches it through /proc/self/fd, which is missing: /proc must be mounted.";
+    const Bytes earlier = ToBytes("an earlier recording");
+    WriteFile(m_path, earlier);
     CChildProcess withoutProc([&] {
         // In a mount namespace of its own, where an empty folder covers /proc.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -212,10 +219,77 @@ TEST_F(VideoWriter, WithoutProcItSaysWhatIsMissing) {
         GTEST_SKIP() << "no mount namespace to hide /proc in";
     }
     EXPECT_EQ(code, 0) << "3: no mount namespace to hide /proc in";
+    EXPECT_EQ(ReadFile(m_path), earlier);
+}
+
+TEST_F(VideoWriter, AnOpenRefusedBeforeItWritesLeavesTheEarlierFileWhole) {
+    const Bytes earlier = ToBytes("an earlier recording");
+    WriteFile(m_path, earlier);
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    std::optional<CVideoWriter> unsupported;
+    {
+        const CScopedVariable libav("KAVREL_LIBAV_DIR", m_folder / "");
+        unsupported.emplace();
+        unsupported->SetParameter(64, 48, Mono8, 25, 90);
+    }
+    const auto withSize = [&](std::uint32_t width, std::uint32_t height) {
+        return [&, width, height] {
+            m_writer.Width = width;
+            m_writer.Height = height;
+            m_writer.Open(m_path);
+        };
+    };
+    const struct {
+        const char* refusal;
+        std::function<void()> open;
+        unsigned line;
+        testing::Matcher<std::string> description = testing::_;
+    } cases[] = {
+        {"an odd width", withSize(63, 48), 496},
+        {"a size that the codec refuses", withSize(65536, 65536), 498},
+        {"no libav", [&] { unsupported->Open(m_path); }, 164},
+        {"a file that the caller may not write",
+         [&] {
+             const CPlainPermissions plain;
+             withSize(64, 48)();
+         },
+         510, "Error opening video file. Permission denied."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(c.open, RaisesLine(c.line, c.description)) << c.refusal;
+        EXPECT_EQ(ReadFile(m_path), earlier) << c.refusal;
+    }
+}
+
+TEST_F(VideoWriter, ThreadCountIsAtFirstTheNumberOfProcessorsThatItMayRunOn) {
+    cpu_set_t usable;
+    ASSERT_EQ(sched_getaffinity(0, sizeof usable, &usable), 0);
+    EXPECT_EQ(m_writer.ThreadCount.GetValue(), CPU_COUNT(&usable));
+    std::vector<int> processors;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &usable)) {
+            processors.push_back(processor);
+        }
+    }
+    // Fewer than the machine has, as in a container.
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}}) {
+        if (count >= processors.size()) {
+            continue;
+        }
+        std::thread([&] {
+            cpu_set_t fewer;
+            CPU_ZERO(&fewer);
+            for (std::size_t index = 0; index < count; ++index) {
+                CPU_SET(processors[index], &fewer);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+            CVideoWriter writer;
+            EXPECT_EQ(writer.ThreadCount.GetValue(), count);
+        }).join();
+    }
 }
 
 TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
-    EXPECT_EQ(m_writer.ThreadCount.GetValue(), sysconf(_SC_NPROCESSORS_ONLN));
     m_writer.Open(m_path);
     EXPECT_GT(m_writer.BytesWritten.GetValue(), 0);
     EXPECT_THROW(m_writer.Width = 32, AccessException);
@@ -235,9 +309,20 @@ TEST_F(VideoWriter, SettingsAreLockedWhileItIsOpen) {
 TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    CChildProcess withoutReader([&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe); }, 510); });
+    const std::string notOpened = "Error opening video file. ";
+    CChildProcess withoutReader([&] {
+        try {
+            m_writer.Open(pipe);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 510 && error.GetDescription() == notOpened + "Nobody reads the pipe." ? 0
+                                                                                                                  : 1;
+        }
+        return 2;
+    });
     EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    const std::string folder = m_folder / "folder";
+    std::filesystem::create_directory(folder);
     const std::string odd = "Could not open codec. H.264 needs an even width and height, and ";
     const struct {
         std::uint32_t width, height;
@@ -247,11 +332,14 @@ TEST_F(VideoWriter, AFailedOpenLeavesItClosedAndLibavSaysNothing) {
     } cases[] = {{64, 1, m_path, 141},
                  {63, 48, m_path, 496, odd + "63 x 48 is not."},
                  {64, 47, m_path, 496, odd + "64 x 47 is not."},
-                 {65536, 65536, m_path, 498},
-                 {64, 48, "/nowhere/x", 510},
-                 {64, 48, "", 510},
-                 {64, 48, "/dev/full", 526},
-                 {64, 48, pipe, 526}};
+                 {65536, 65536, m_path, 498,
+                  "Could not open codec. This is caused by wrong AVCodecContext settings. libav takes no frame of "
+                  "65536 x 65536 pixels."},
+                 {64, 48, "/nowhere/x", 510, notOpened + "No such file or directory."},
+                 {64, 48, "", 510, notOpened + "No such file or directory."},
+                 {64, 48, folder, 510, notOpened + "Is a directory."},
+                 {64, 48, "/dev/full", 526, "Could not write video file header. No space left on device."},
+                 {64, 48, pipe, 526, "Could not write video file header. An MP4 file cannot go to a pipe."}};
 
     testing::internal::CaptureStderr();
     for (const auto& c : cases) {
@@ -277,9 +365,11 @@ TEST_F(VideoWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
     CChildProcess otherProcess([&] { return ExitCodeOfFailure(openAnother, 506); });
     m_writer.Open(m_path);
     m_writer.Add(m_grey);
+    const Bytes recorded = ReadFile(m_path);
     EXPECT_THAT(openAnother, RaisesLine(506, "Error opening video file. Another writer is recording it."))
         << "in this process";
     EXPECT_EQ(otherProcess.Run(), 0) << "in another";
+    EXPECT_EQ(ReadFile(m_path), recorded);
     m_writer.Add(m_grey);
     m_writer.Close();
     EXPECT_EQ(Probe(m_path, "stream=nb_read_packets"), "2");
@@ -300,11 +390,16 @@ TEST_F(VideoWriter, RefusedFramesLeaveTheRecordingAlone) {
     EXPECT_THAT(add(4608, 62, 0, kTopDown),
                 RaisesLine<InvalidArgumentException>(236, HasSubstr("62, expected width is 64")));
     EXPECT_THAT(add(4607, 64, 0, kTopDown), RaisesLine<InvalidArgumentException>(260, HasSubstr("size is 4608.")));
-    EXPECT_THAT(add(6144, 64, 2, kTopDown), RaisesLine<InvalidArgumentException>(286));
+    const std::string notTopDownAndUnpadded =
+        "Cannot convert source pixel type -2113142720 to destination pixel type 0. A frame of this type must be "
+        "top-down and without padding.";
+    EXPECT_THAT(add(6144, 64, 2, kTopDown), RaisesLine<InvalidArgumentException>(700, notTopDownAndUnpadded));
     EXPECT_THAT(add(4608, 64, 0, ImageOrientation_BottomUp),
+                RaisesLine<InvalidArgumentException>(700, notTopDownAndUnpadded));
+    EXPECT_THAT([&] { m_writer.Add(planes.data(), planes.size(), YCbCr422_8_Planar, 64, 48, 0, kTopDown); },
                 RaisesLine<InvalidArgumentException>(
-                    286, "Cannot convert source pixel type -2113142720 to destination pixel type 0."));
-    EXPECT_EQ(m_log.Take().size(), 6U);
+                    286, "Cannot convert source pixel type -2112880574 to destination pixel type 0."));
+    EXPECT_EQ(m_log.Take().size(), 7U);
     EXPECT_THAT([&] { m_writer.Add(CKavrelImage()); }, RaisesLine<InvalidArgumentException>(385));
     EXPECT_THROW(m_writer.Add(planes.data(), 100, Mono8, 64, 48, 0, kTopDown), InvalidArgumentException);
     EXPECT_THAT(m_log.Take(), IsEmpty());

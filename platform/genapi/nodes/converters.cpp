@@ -17,9 +17,9 @@ void CConverterNode<Value>::Load(CElement& element) {
     m_target = element.GetLink<CNumberNode>("pValue");
     SFormulaNames names = element.GetFormulaNames("FROM");
     m_variables = names.variables;
-    m_toTarget = CFormula<Value>(this->m_name.str(), element.GetText("FormulaTo"), names);
+    m_toTarget = element.GetFormula<Value>("FormulaTo", names);
     names.parameter = "TO";
-    m_fromTarget = CFormula<Value>(this->m_name.str(), element.GetText("FormulaFrom"), names);
+    m_fromTarget = element.GetFormula<Value>("FormulaFrom", names);
     // Unless the slope varies, limits are ordered after they are turned, whatever it is.
     m_hasVaryingSlope =
         element.GetChoice("Slope", {"Increasing", "Decreasing", "Varying", "Automatic"}, Automatic) == Varying;

@@ -38,6 +38,14 @@ void CEnumerationNode::SetIntValue(std::int64_t value, bool verify) {
     Write(value, verify);
 }
 
+void CEnumerationNode::PutBack(std::int64_t value) {
+    const CWriteCall call(m_state);
+    RequireWritable();
+    m_value.Write(value, false);
+    ++m_state.call;
+    CheckForDeviceError();
+}
+
 gcstring CEnumerationNode::ToString(bool verify, bool ignoreCache) const {
     const CCall call(m_state, ignoreCache);
     const CEnumEntryNode& entry = GetEntry(Read().As<std::int64_t>(), verify);

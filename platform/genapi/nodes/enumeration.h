@@ -36,6 +36,9 @@ public:
     void FromString(const gcstring& text, bool verify) override;
     void GetEntries(NodeList_t& entries) const override { entries.assign(m_entries.begin(), m_entries.end()); }
     IEnumEntry* GetEntryByName(const gcstring& symbolic) const override;
+    /// Writes a value that was read from it, unverified, even one whose entry is not available now: the device was in
+    /// that state, and a caller that changed it only for a while must be able to leave it so.
+    void PutBack(std::int64_t value);
 
 private:
     EAccessMode OwnAccess() const override { return m_value.Access(); }

@@ -178,7 +178,7 @@ void CFormulaNode<Value>::Load(CElement& element) {
     CNumberFeature<Value>::Load(element);
     const SFormulaNames names = element.GetFormulaNames();
     m_variables = names.variables;
-    m_formula = CFormula<Value>(this->m_name.str(), element.GetText("Formula"), names);
+    m_formula = element.GetFormula<Value>("Formula", names);
 }
 
 template class CNumericFeature<std::int64_t>;

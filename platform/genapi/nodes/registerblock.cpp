@@ -20,8 +20,13 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     m_state = &state;
     m_lengths = {lengths.min, std::min(lengths.max, kMaxLength)};
     m_port = element.GetLink<CPortNode>("pPort");
+    m_address = 0;
     for (const std::int64_t address : element.GetAll<std::int64_t>("Address")) {
-        m_address += static_cast<std::uint64_t>(address);
+        if (__builtin_add_overflow(*m_address, address, &*m_address)) {
+            // Refused at the first access, as the other terms are.
+            m_address.reset();
+            break;
+        }
     }
     m_addressNodes = element.GetLinksTo<CNumberNode>("pAddress");
     m_addressFormulas = element.GetEmbeddedFormulas("IntSwissKnife", m_formulaVariables);
@@ -31,7 +36,7 @@ void CRegisterBlock::Load(CElement& element, CNode& owner, SMapState& state, SLe
     } else {
         const auto length = element.Get<std::int64_t>("Length");
         if (length < m_lengths.min || length > m_lengths.max) {
-            Throw(Error::kBadElement, owner.GetName(), "Length", Format(length));
+            element.Reject("Length");
         }
         m_length = CSource(length);
     }
@@ -61,20 +66,40 @@ std::int64_t CRegisterBlock::GetAddress() const {
 }
 
 std::int64_t CRegisterBlock::SumAddress() const {
-    // Addresses wrap around, as they would in the device.
-    std::uint64_t address = m_address;
+    // As in an integer formula, a sum that passes 64 bits is refused: wrapped around, it would be another register.
+    if (!m_address) {
+        Throw(Error::kAddressOverflow, m_owner->GetName());
+    }
+    std::int64_t address = *m_address;
+    const auto add = [&](std::int64_t term) {
+        if (__builtin_add_overflow(address, term, &address)) {
+            Throw(Error::kAddressOverflow, m_owner->GetName());
+        }
+    };
     for (const CNumberNode* node : m_addressNodes) {
-        address += static_cast<std::uint64_t>(node->Read().As<std::int64_t>());
+        add(node->Read().As<std::int64_t>());
     }
     for (const CFormula<std::int64_t>& formula : m_addressFormulas) {
-        address += static_cast<std::uint64_t>(formula.Evaluate());
+        add(formula.Evaluate());
     }
     for (const SIndexTerm& term : m_indexTerms) {
         const std::int64_t offset = term.offset ? term.offset->Read().As<std::int64_t>() : GetLength();
-        address +=
-            static_cast<std::uint64_t>(term.index->Read().As<std::int64_t>()) * static_cast<std::uint64_t>(offset);
+        std::int64_t product = 0;
+        if (__builtin_mul_overflow(term.index->Read().As<std::int64_t>(), offset, &product)) {
+            Throw(Error::kAddressOverflow, m_owner->GetName());
+        }
+        add(product);
     }
-    return static_cast<std::int64_t>(address);
+    return address;
+}
+
+std::int64_t CRegisterBlock::GetAddressOf(std::int64_t length) const {
+    const std::int64_t address = GetAddress();
+    std::int64_t last = 0;
+    if (__builtin_add_overflow(address, length - 1, &last)) {
+        Throw(Error::kEndOverflow, m_owner->GetName());
+    }
+    return address;
 }
 
 std::int64_t CRegisterBlock::GetLength() const {
@@ -86,8 +111,8 @@ std::int64_t CRegisterBlock::GetLength() const {
 }
 
 std::span<const std::uint8_t> CRegisterBlock::Read(bool fresh) const {
-    const std::int64_t address = GetAddress();
     const std::int64_t length = GetLength();
+    const std::int64_t address = GetAddressOf(length);
     const std::uint64_t now = m_isCached ? m_state->cacheEpoch : m_state->call;
     if (fresh || m_cacheTime != now || m_cacheAddress != address || std::ssize(m_cache) != length) {
         m_cacheTime = 0;
@@ -100,7 +125,7 @@ std::span<const std::uint8_t> CRegisterBlock::Read(bool fresh) const {
 }
 
 void CRegisterBlock::Write(std::span<const std::uint8_t> bytes) {
-    m_port->WriteDevice(bytes.data(), GetAddress(), std::ssize(bytes));
+    m_port->WriteDevice(bytes.data(), GetAddressOf(std::ssize(bytes)), std::ssize(bytes));
     // The device may change any register in answer, and the rest of the call must see that.
     ++m_state->cacheEpoch;
     ++m_state->call;

@@ -1,6 +1,7 @@
 // The bytes of a register: where they lie, and the copy that is kept of them.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "formula.h"
@@ -34,13 +35,15 @@ public:
 private:
     bool IsPlaced() const;
     std::int64_t SumAddress() const;
+    /// The address of `length` bytes, which must all lie below 2^63.
+    std::int64_t GetAddressOf(std::int64_t length) const;
 
     const CNode* m_owner = nullptr;
     SMapState* m_state = nullptr;
     SLengths m_lengths{};
     const CPortNode* m_port = nullptr;
-    /// The sum of the literal addresses.
-    std::uint64_t m_address = 0;
+    /// The sum of the literal addresses, unless it passes 64 bits.
+    std::optional<std::int64_t> m_address;
     std::vector<CNumberNode*> m_addressNodes;
     std::vector<CFormula<std::int64_t>> m_addressFormulas;
     std::vector<const CNumberNode*> m_formulaVariables;

@@ -153,7 +153,7 @@ void CFloatRegNode::Load(CElement& element) {
     m_register.Load(element, *this, m_state, {4, 8});
     if (const std::optional<std::int64_t> length = element.Find<std::int64_t>("Length");
         length && !IsFloatLength(*length)) {
-        Throw(Error::kBadElement, m_name, "Length", Format(*length));
+        element.Reject("Length");
     }
 }
 

@@ -64,7 +64,8 @@ BITMAPINFOHEADER ReadInfoHeader(const SFileContent& file) {
 }
 
 bool IsValid(const BITMAPINFOHEADER& info) {
-    constexpr WORD kBitCounts[] = {1, 4, 8, 16, 24, 32};
+    // Windows CE has 2 bits too.
+    constexpr WORD kBitCounts[] = {1, 2, 4, 8, 16, 24, 32};
     return (info.biSize == sizeof(BITMAPCOREHEADER) || IsWindowsHeader(info.biSize) || IsOs2Header(info.biSize)) &&
            std::count(std::begin(kBitCounts), std::end(kBitCounts), info.biBitCount) != 0 && info.biPlanes == 1 &&
            info.biWidth > 0 && info.biHeight != 0 && info.biHeight != std::numeric_limits<LONG>::min();

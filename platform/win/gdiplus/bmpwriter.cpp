@@ -1,7 +1,7 @@
 #include <kavrel/win/file.h>
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 
 #include "gdiplus/bmpformat.h"
 #include "gdiplus/formats.h"
@@ -58,16 +58,26 @@ bool WriteLinesBottomUp(CFile& file, const SPixelLines& lines, std::size_t strid
     return true;
 }
 
+/// Where the pixels begin, after the headers and the colour table.
+std::size_t GetPixelOffset(const BITMAPV5HEADER& header) {
+    return sizeof(BITMAPFILEHEADER) + header.info.biSize + header.info.biClrUsed * sizeof(RGBQUAD);
+}
+
 }  // namespace
 
+std::uint64_t GetBmpFileSize(const SPixelLines& lines) {
+    return GetPixelOffset(MakeHeader(lines, 0)) +
+           std::uint64_t{GetDibStride(lines.width, lines.bitCount)} * lines.height;
+}
+
 bool SaveBmp(const SPixelLines& lines, const char16_t* name, const EncoderParameters&) {
+    if (GetBmpFileSize(lines) > kMaxBmpFileSize) {
+        return false;
+    }
     const std::size_t stride = GetDibStride(lines.width, lines.bitCount);
     const std::size_t imageSize = stride * lines.height;
     const BITMAPV5HEADER header = MakeHeader(lines, imageSize);
-    const std::size_t offset = sizeof(BITMAPFILEHEADER) + header.info.biSize + header.info.biClrUsed * sizeof(RGBQUAD);
-    if (offset + imageSize > std::numeric_limits<DWORD>::max()) {
-        return false;
-    }
+    const std::size_t offset = GetPixelOffset(header);
     const BITMAPFILEHEADER fileHeader{
         {'B', 'M'}, static_cast<DWORD>(offset + imageSize), 0, static_cast<DWORD>(offset)};
 

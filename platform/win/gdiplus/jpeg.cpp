@@ -41,10 +41,11 @@ public:
     CJpegReader& operator=(const CJpegReader&) = delete;
 
     std::optional<GpBitmap> Read(const SFileContent& file) {
-        if (!m_errors.Run([&] { ReadHeader(file); })) {
+        const bool headerRead = m_errors.Run([&] { ReadHeader(file); });
+        if (!headerRead && !IsKindWithoutDecoder()) {
             return std::nullopt;
         }
-        if (!IsDecoded()) {
+        if (!headerRead || !IsDecoded()) {
             return DescribeBitmap(m_codec.image_width, m_codec.image_height,
                                   static_cast<WORD>(8 * m_codec.num_components));
         }
@@ -66,6 +67,15 @@ private:
         m_codec.progress = &m_progress;
         jpeg_mem_src(&m_codec, file.bytes.get(), file.size);
         jpeg_read_header(&m_codec, TRUE);
+    }
+
+    /// Whether the header failed on a valid kind of JPEG that libjpeg does not decode: 12 bits, lossless or
+    /// hierarchical. Any other failure is damage.
+    bool IsKindWithoutDecoder() const {
+        constexpr int kReservedFrame = 0xC8;
+        const int code = m_errors.msg_code;
+        const int value = m_errors.msg_parm.i[0];
+        return (code == JERR_BAD_PRECISION && value == 12) || (code == JERR_SOF_UNSUPPORTED && value != kReservedFrame);
     }
 
     /// Arithmetic coding has no floor of bits per block, and so hides damage. Colours of print are not converted.

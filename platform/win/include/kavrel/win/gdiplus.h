@@ -4,6 +4,7 @@
 #include <kavrel/win/pixellines.h>
 #include <kavrel/win/stream.h>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -62,7 +63,12 @@ Status GdipCreateBitmapFromScan0(const SPixelLines& lines, GpBitmap& bitmap);
 Status GdipCreateBitmapFromFile(const char16_t* name, GpBitmap& bitmap);
 Status GdipCreateBitmapFromStream(IStream& stream, GpBitmap& bitmap);
 
-/// A failure leaves the file as far as it was written.
+/// Offsets in a BMP file have 32 bits.
+constexpr std::uint64_t kMaxBmpFileSize = 0xFFFFFFFF;
+/// The size of the BMP file that the encoder makes of these lines.
+std::uint64_t GetBmpFileSize(const SPixelLines& lines);
+
+/// A failure leaves the file as far as it was written. Where the system refused to open or write it, errno says why.
 Status GdipSaveImageToFile(const GpBitmap& bitmap, const char16_t* name, CLSID encoder,
                            const EncoderParameters& parameters);
 
