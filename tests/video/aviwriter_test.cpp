@@ -346,13 +346,18 @@ TEST_F(AviWriter, AFileThatTheCallerCouldNotWriteIsRefusedAndKept) {
     fs::permissions(m_folder / "", fs::perms::all);
     const struct {
         const char* whose;
-        uid_t owner;
+        bool isAnothers;
         fs::perms permissions;
-    } files[] = {{"another's", 65534, fs::perms(0644)}, {"its own, read only", getuid(), fs::perms(0444)}};
-    for (const auto& [whose, owner, permissions] : files) {
+    } files[] = {{"another's", true, fs::perms(0644)}, {"its own, read only", false, fs::perms(0444)}};
+    for (const auto& [whose, isAnothers, permissions] : files) {
+        // Only root can give a file to another.
+        if (isAnothers && geteuid() != 0) {
+            continue;
+        }
+        const uid_t owner = getuid() + (isAnothers ? 1 : 0);
         fs::remove(m_path);
         WriteFile(m_path, {1});
-        ASSERT_EQ(chown(m_path.c_str(), owner, owner), 0);
+        ASSERT_EQ(chown(m_path.c_str(), owner, -1), 0);
         fs::permissions(m_path, permissions);
         struct stat before {};
         stat(m_path.c_str(), &before);
