@@ -1,8 +1,8 @@
 // Writes AVI files of up to 4 GiB with one video stream.
 //
 // A file and its streams are for one thread at a time, and the streams are released before their file. Failures are
-// results, except that std::bad_alloc passes through, and GetLastError then tells why: ERROR_FILE_TOO_LARGE for a
-// sample that would take the file past 4 GiB.
+// results, and GetLastError then tells why, ERROR_FILE_TOO_LARGE for a sample that would take the file past 4 GiB. Only
+// std::bad_alloc passes through.
 #pragma once
 
 #include <kavrel/win/avioptions.h>
