@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/dibsection.h"
 #include "core/text.h"
@@ -17,13 +18,122 @@ namespace {
 using namespace Win;
 using GenICam::AutoLock;
 
-/// Throws the error, with the result in decimal and in hexadecimal as its last two arguments, unless the call
-/// succeeded.
+// The names of the pixel types, for a refusal that names the type.
+#define KAVREL_NAMED(type) \
+    { type, #type }
+constexpr struct {
+    EPixelType type;
+    const char* name;
+} kTypeNames[] = {
+    KAVREL_NAMED(PixelType_Undefined),
+    KAVREL_NAMED(Mono1LsbPacked),
+    KAVREL_NAMED(Mono2LsbPacked),
+    KAVREL_NAMED(Mono4LsbPacked),
+    KAVREL_NAMED(Mono8),
+    KAVREL_NAMED(Mono8s),
+    KAVREL_NAMED(Mono10),
+    KAVREL_NAMED(Mono10Packed),
+    KAVREL_NAMED(Mono10p),
+    KAVREL_NAMED(Mono12),
+    KAVREL_NAMED(Mono12Packed),
+    KAVREL_NAMED(Mono12p),
+    KAVREL_NAMED(Mono16),
+    KAVREL_NAMED(BayerGR8),
+    KAVREL_NAMED(BayerRG8),
+    KAVREL_NAMED(BayerGB8),
+    KAVREL_NAMED(BayerBG8),
+    KAVREL_NAMED(BayerGR10),
+    KAVREL_NAMED(BayerRG10),
+    KAVREL_NAMED(BayerGB10),
+    KAVREL_NAMED(BayerBG10),
+    KAVREL_NAMED(BayerGR10p),
+    KAVREL_NAMED(BayerRG10p),
+    KAVREL_NAMED(BayerGB10p),
+    KAVREL_NAMED(BayerBG10p),
+    KAVREL_NAMED(BayerGR12),
+    KAVREL_NAMED(BayerRG12),
+    KAVREL_NAMED(BayerGB12),
+    KAVREL_NAMED(BayerBG12),
+    KAVREL_NAMED(BayerGR12Packed),
+    KAVREL_NAMED(BayerRG12Packed),
+    KAVREL_NAMED(BayerGB12Packed),
+    KAVREL_NAMED(BayerBG12Packed),
+    KAVREL_NAMED(BayerGR12p),
+    KAVREL_NAMED(BayerRG12p),
+    KAVREL_NAMED(BayerGB12p),
+    KAVREL_NAMED(BayerBG12p),
+    KAVREL_NAMED(BayerGR16),
+    KAVREL_NAMED(BayerRG16),
+    KAVREL_NAMED(BayerGB16),
+    KAVREL_NAMED(BayerBG16),
+    KAVREL_NAMED(RGB8),
+    KAVREL_NAMED(BGR8),
+    KAVREL_NAMED(RGBa8),
+    KAVREL_NAMED(BGRa8),
+    KAVREL_NAMED(RGB8_Planar),
+    KAVREL_NAMED(RGB10),
+    KAVREL_NAMED(BGR10),
+    KAVREL_NAMED(RGB10V1Packed),
+    KAVREL_NAMED(RGB10p32),
+    KAVREL_NAMED(RGB10_Planar),
+    KAVREL_NAMED(RGB12),
+    KAVREL_NAMED(BGR12),
+    KAVREL_NAMED(RGB12V1Packed),
+    KAVREL_NAMED(RGB12_Planar),
+    KAVREL_NAMED(RGB16),
+    KAVREL_NAMED(RGB16_Planar),
+    KAVREL_NAMED(YUV411_8_UYYVYY),
+    KAVREL_NAMED(YUV422_8_UYVY),
+    KAVREL_NAMED(YUV422_8),
+    KAVREL_NAMED(YUV8_UYV),
+    KAVREL_NAMED(YCbCr420_8_YY_CbCr_Semiplanar),
+    KAVREL_NAMED(YCbCr422_8_YY_CbCr_Semiplanar),
+    KAVREL_NAMED(YCbCr420_8_Planar),
+    KAVREL_NAMED(YCbCr422_8_Planar),
+    KAVREL_NAMED(YCbCr444_8_Planar),
+};
+#undef KAVREL_NAMED
+
+const char* GetTypeName(EPixelType type) {
+    const auto* entry = std::find_if(std::begin(kTypeNames), std::end(kTypeNames),
+                                     [type](const auto& candidate) { return candidate.type == type; });
+    return entry != std::end(kTypeNames) ? entry->name : "That code";
+}
+
+/// Why the last call of the file layer failed, as a sentence.
+std::string DescribeLastError() {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_TOO_LARGE) {
+        return AviError::kPastLimitText;
+    }
+    std::string text = ToUtf8(FormatMessageW(code).c_str());
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text.empty() ? "Error " + std::to_string(code) + "." : text;
+}
+
+/// Throws the error unless the call succeeded, with the result in decimal and in hexadecimal and then its cause as its
+/// last three arguments.
 template <class... Arguments>
 void Check(HRESULT result, const AviError::LoggedRuntimeError& error, const Arguments&... arguments) {
     if (result != AVIERR_OK) {
-        LogAndThrow(error, arguments..., result, result);
+        LogAndThrow(error, arguments..., result, result, DescribeLastError());
     }
+}
+
+/// The printable characters of a FourCC, and "?" for the others.
+std::string ToFourCcText(DWORD fourCc) {
+    std::string text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto code = static_cast<unsigned char>(fourCc >> shift);
+        text += code >= 0x20 && code < 0x7F ? static_cast<char>(code) : '?';
+    }
+    return text;
+}
+
+[[noreturn]] void RefuseCodec(HRESULT result, const char* fileName, const AVICOMPRESSOPTIONS& compression) {
+    LogAndThrow(AviError::kCodecNotAvailable, fileName, result, result, ToFourCcText(compression.fccHandler));
 }
 
 /// Turns whatever the call throws into the error.
@@ -40,7 +150,8 @@ HRESULT Guard(const AviError::FatalError& error, Call call) {
 
 AVISTREAMINFOW MakeStreamInfo(const char* fileName, double framesPerSecond) {
     constexpr DWORD kScale = 10000;
-    const double rate = std::trunc(std::abs(framesPerSecond) * kScale);
+    // Rates given in decimals lie a little above or below their steps as doubles.
+    const double rate = std::round(std::abs(framesPerSecond) * kScale);
     if (!(rate >= 1 && rate <= std::numeric_limits<DWORD>::max())) {
         LogAndThrow(AviError::kRateNotSupported, fileName, framesPerSecond);
     }
@@ -68,7 +179,10 @@ std::size_t GetFormatSize(const BITMAPINFO& format) {
 /// Refuses what the stream would refuse, with the error of the step that would refuse it once the file is there.
 void QueryFormat(const char* fileName, const AVICOMPRESSOPTIONS* compression, const BITMAPINFO& format) {
     const HRESULT result = AVIQueryFormat(compression, &format, GetFormatSize(format));
-    Check(result, result == AVIERR_NOCOMPRESSOR ? AviError::kCompressionFailed : AviError::kFormatFailed, fileName);
+    if (result == AVIERR_NOCOMPRESSOR) {
+        RefuseCodec(result, fileName, *compression);
+    }
+    Check(result, AviError::kFormatFailed, fileName);
 }
 
 std::uint32_t GetKeyFrameInterval(const SAviCompressionOptions* options) {
@@ -123,6 +237,9 @@ void CAviWriterImpl::Open(const char* fileName, double framesPerSecond, const SI
 }
 
 void CAviWriterImpl::PrepareFrame(const SImageFormat& format) {
+    if (!m_frame.IsSupportedPixelType(format.pixelType)) {
+        Throw(AviError::kStreamPixelType, format.pixelType, GetTypeName(format.pixelType));
+    }
     m_frame.Reset(format.pixelType, format.width, format.height, format.orientation);
     m_converter.OutputPixelFormat = format.pixelType;
     m_converter.OutputOrientation =
@@ -160,6 +277,9 @@ void CAviWriterImpl::Compress(const char* fileName, const AVICOMPRESSOPTIONS& co
     PAVISTREAM compressed = nullptr;
     const HRESULT result = Guard(AviError::kCompressionFatal,
                                  [&] { return AVIMakeCompressedStream(&compressed, m_stream.get(), &compression); });
+    if (result == AVIERR_NOCOMPRESSOR) {
+        RefuseCodec(result, fileName, compression);
+    }
     Check(result, AviError::kCompressionFailed, fileName);
     m_stream.reset(compressed);
 }

@@ -28,17 +28,22 @@ constexpr LoggedRuntimeError kRateNotSupported{
     kSource, 108,
     "Cannot create AVI video stream '%hs'. The frame rate %g is not supported. An AVI file takes 0.0001 to 429496.7295 "
     "frames a second, positive or negative."};
-constexpr LoggedRuntimeError kFileNotCreated{kSource, 131, "Cannot create AVI file '%hs' hr=%d (%#x)"};
+// The last argument of an error with a result says why the call failed.
+constexpr LoggedRuntimeError kFileNotCreated{kSource, 131, "Cannot create AVI file '%hs' hr=%d (%#x). %hs"};
 constexpr LoggedRuntimeError kFileBeingRecorded{kSource, 133,
                                                 "Cannot create AVI file '%hs'. Another writer is recording it."};
-constexpr LoggedRuntimeError kStreamNotCreated{kSource, 151, "Cannot create AVI video stream '%hs' hr=%d (%#x)."};
+constexpr LoggedRuntimeError kStreamNotCreated{kSource, 151, "Cannot create AVI video stream '%hs' hr=%d (%#x). %hs"};
 constexpr FatalError kCompressionFatal{kSource, 195, "AVIMakeCompressedStream fatal exception."};
 constexpr LoggedRuntimeError kCompressionFailed{kSource, 201,
-                                                "Cannot create compressed AVI video stream '%hs' hr=%d (%#x)."};
+                                                "Cannot create compressed AVI video stream '%hs' hr=%d (%#x). %hs"};
+constexpr LoggedRuntimeError kCodecNotAvailable{
+    kSource, 201,
+    "Cannot create compressed AVI video stream '%hs' hr=%d (%#x). The codec '%hs' is not available: an AVI file is "
+    "stored as Motion JPEG ('MJPG'), or uncompressed (0 or 'DIB ')."};
 constexpr FatalError kFormatFatal{kSource, 230, "AVIStreamSetFormat fatal exception."};
-constexpr LoggedRuntimeError kFormatFailed{kSource, 238, "Cannot set format for AVI file '%hs' hr=%d (%#x)."};
+constexpr LoggedRuntimeError kFormatFailed{kSource, 238, "Cannot set format for AVI file '%hs' hr=%d (%#x). %hs"};
 constexpr LoggedRuntimeError kIndexNotWritten{
-    kSource, 318, "Failed to write the index of the AVI file. The file plays without it. hr=%d (%#x)"};
+    kSource, 318, "Failed to write the index of the AVI file. The file plays without it. hr=%d (%#x). %hs"};
 
 constexpr LoggedRuntimeError kNotOpen{kSource, 331, "Cannot write AVI frame. The AVI file is not open."};
 constexpr LoggedArgumentError kNullBuffer{kSource, 338,
@@ -51,7 +56,17 @@ constexpr LoggedArgumentError kBufferTooSmall{
     kSource, 367,
     "Cannot write AVI frame. The passed input buffer size %d is too small. The minimum expected buffer size is %d."};
 constexpr FatalError kWriteFatal{kSource, 392, "AVIStreamWrite fatal exception."};
-constexpr LoggedRuntimeError kWriteFailed{kSource, 401, "Failed to write AVI frame. hr=%d (%#x)"};
+constexpr LoggedRuntimeError kWriteFailed{kSource, 401, "Failed to write AVI frame. hr=%d (%#x). %hs"};
+constexpr char kPastLimitText[] =
+    "The frame would take the file past 4 GiB, the most that an AVI file holds: close it, and add the frame to the "
+    "next "
+    "file.";
+
+/// The frame's own refusal of the type, with the types that a stream takes.
+constexpr InvalidArgumentError kStreamPixelType{
+    "kavrelbitmapimageimpl", 230,
+    "CKavrelBitmapImage does not support the given pixel type %d. %hs is no pixel type of an AVI file, which takes "
+    "Mono8, BGR8 or BGRa8; frames of any type are converted to it."};
 
 }  // namespace Kavrel::AviError
 

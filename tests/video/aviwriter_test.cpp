@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +30,12 @@ using testing::IsEmpty;
 
 constexpr EImageOrientation kTopDown = ImageOrientation_TopDown;
 constexpr EImageOrientation kBottomUp = ImageOrientation_BottomUp;
-constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e)";
+// The tests fill the disk with a limit of the file's size, of which the system says this.
+constexpr char kWriteError[] = "Failed to write AVI frame. hr=-2147205010 (0x8004406e). File too large.";
 constexpr char kIndexError[] =
-    "Failed to write the index of the AVI file. The file plays without it. hr=-2147205010 (0x8004406e)";
+    "Failed to write the index of the AVI file. The file plays without it. hr=-2147205010 (0x8004406e). File too "
+    "large.";
+const std::string kFileError = "Cannot create AVI file '";
 const std::string kLogged = "kavrel.utility.AviWriter error: ";
 
 constexpr struct {
@@ -155,14 +159,37 @@ TEST_F(AviWriter, BayerFramesFillTheWholePicture) {
 }
 
 TEST_F(AviWriter, PlaysAtTheRateAskedFor) {
-    const std::pair<double, const char*> rates[] = {
-        {29.97, "2997/100"}, {-25, "25/1"}, {0.5, "1/2"}, {-0.0001, "1/10000"}, {429496.7295, "858993459/2000"}};
+    const std::pair<double, const char*> rates[] = {{29.97, "2997/100"},  {-25, "25/1"},
+                                                    {0.5, "1/2"},         {-0.0001, "1/10000"},
+                                                    {0.00006, "1/10000"}, {429496.7295, "858993459/2000"}};
     for (const auto& [rate, fraction] : rates) {
         m_writer.Open(m_path, rate, Mono8, 64, 48);
         m_writer.Add(m_grey);
         m_writer.Close();
         EXPECT_EQ(Probe(m_path, "stream=r_frame_rate"), fraction);
     }
+}
+
+TEST_F(AviWriter, StoresEveryRateOfTwoDecimalsToTheNearestStep) {
+    // Where the stream's header holds its scale and its rate.
+    constexpr std::uint64_t kScaleOffset = 128;
+    // On a disk, every new start of the file would wait for the blocks of the last to be freed.
+    const int memory = memfd_create("rates", MFD_CLOEXEC);
+    const std::string path = "/proc/self/fd/" + std::to_string(memory);
+    int wrong = 0;
+    std::string first;
+    for (std::uint32_t hundredths = 100; hundredths <= 100000; ++hundredths) {
+        m_writer.Open(path, hundredths / 100.0, Mono8, 1, 1);
+        m_writer.Close();
+        const std::uint32_t scale = WordAt(path, kScaleOffset);
+        const std::uint32_t rate = WordAt(path, kScaleOffset + 4);
+        if (scale != 10000 || rate != hundredths * 100) {
+            wrong += 1;
+            first = first.empty() ? std::to_string(hundredths) + " hundredths as " + std::to_string(rate) : first;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "the first: " << first;
+    close(memory);
 }
 
 TEST_F(AviWriter, MarksKeyFrames) {
@@ -209,7 +236,7 @@ TEST_F(AviWriter, ARateThatTheFileCannotStoreIsRefusedBeforeTheFileIsTouched) {
     WriteFile(m_path, {1});
     const std::pair<double, const char*> rates[] = {{0, "0"},
                                                     {-0.0, "-0"},
-                                                    {0.0000999, "9.99e-05"},
+                                                    {0.0000499, "4.99e-05"},
                                                     {-0.00001, "-1e-05"},
                                                     {std::nan(""), "nan"},
                                                     {-HUGE_VAL, "-inf"},
@@ -261,16 +288,36 @@ TEST_F(AviWriter, ACodecOrSizeThatTheStreamCannotTakeIsRefusedBeforeTheFileIsTou
         EXPECT_FALSE(m_writer.IsOpen());
     }
     EXPECT_EQ(m_log.Take().size(), std::size(cases));
+
+    SAviCompressionOptions h264 = Codec("H264");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 64, 48, kTopDown, &h264); },
+                Raises<RuntimeException>("aviwriterimpl", 201,
+                                         "Cannot create compressed AVI video stream '" + m_path +
+                                             "' hr=-2147205007 (0x80044071). The codec 'H264' is not available: an AVI "
+                                             "file is stored as Motion JPEG ('MJPG'), or uncompressed (0 or 'DIB ')."));
+    SAviCompressionOptions unprintable = Codec("\001ab\177");
+    EXPECT_THAT([&] { m_writer.Open(m_path, 25, BGR8, 64, 48, kTopDown, &unprintable); },
+                Raises<RuntimeException>("aviwriterimpl", 201, testing::HasSubstr("The codec '?ab?' is not")));
+    m_log.Take();
 }
 
 TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     WriteFile(m_path, {1});
-    EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono16, 64, 48); },
-                Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230));
+    const std::pair<EPixelType, std::string> types[] = {{Mono16, "17825799. Mono16"},
+                                                        {static_cast<EPixelType>(0x01080099), "17301657. That code"}};
+    for (const auto& [type, named] : types) {
+        const EPixelType refused = type;
+        EXPECT_THAT(
+            [&] { m_writer.Open(m_path, 25, refused, 64, 48); },
+            Raises<InvalidArgumentException>("kavrelbitmapimageimpl", 230,
+                                             "CKavrelBitmapImage does not support the given pixel type " + named +
+                                                 " is no pixel type of an AVI file, which takes Mono8, BGR8 or "
+                                                 "BGRa8; frames of any type are converted to it."));
+    }
+    EXPECT_THAT(m_log.Take(), IsEmpty());
     EXPECT_THAT(ReadFile(m_path), ElementsAre(1));
 
-    m_log.Take();
-    const std::string text = "Cannot create AVI file '/nowhere/%s' hr=-2147205009 (0x8004406f)";
+    const std::string text = kFileError + "/nowhere/%s' hr=-2147205009 (0x8004406f). The folder does not exist.";
     EXPECT_THAT([&] { m_writer.Open("/nowhere/%s", 25, Mono8, 64, 48); },
                 Raises<RuntimeException>("aviwriterimpl", 131, text));
     EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + text));
@@ -278,22 +325,102 @@ TEST_F(AviWriter, AFailedOpenLeavesItClosed) {
     EXPECT_FALSE(m_writer.CanAddWithoutConversion(m_grey));
 }
 
-TEST_F(AviWriter, OpenReplacesALinkButNoPipe) {
-    WriteFile(m_folder / "target", {1});
-    std::filesystem::create_symlink("target", m_path);
-    m_writer.Open(m_path, 25, Mono8, 64, 48);
-    m_writer.Close();
-    EXPECT_THAT(ReadFile(m_folder / "target"), ElementsAre(1));
+TEST_F(AviWriter, RecordsThroughALinkIntoItsTarget) {
+    for (const char* target : {"target", "missing"}) {
+        std::filesystem::remove(m_path);
+        std::filesystem::create_symlink(target, m_path);
+        if (target == std::string("target")) {
+            WriteFile(m_folder / target, {1});
+        }
+        m_writer.Open(m_path, 25, Mono8, 64, 48);
+        m_writer.Add(m_grey);
+        m_writer.Close();
+        EXPECT_EQ(std::filesystem::read_symlink(m_path), target);
+        EXPECT_EQ(ReadIndex(m_folder / target), "-K");
+    }
+}
 
+TEST_F(AviWriter, AFileThatTheCallerCouldNotWriteIsRefusedAndKept) {
+    namespace fs = std::filesystem;
+    // Anyone may remove a file from such a folder, but not write into it.
+    fs::permissions(m_folder / "", fs::perms::all);
+    const struct {
+        const char* whose;
+        bool isAnothers;
+        fs::perms permissions;
+    } files[] = {{"another's", true, fs::perms(0644)}, {"its own, read only", false, fs::perms(0444)}};
+    for (const auto& [whose, isAnothers, permissions] : files) {
+        // Only root can give a file to another.
+        if (isAnothers && geteuid() != 0) {
+            continue;
+        }
+        const uid_t owner = getuid() + (isAnothers ? 1 : 0);
+        fs::remove(m_path);
+        WriteFile(m_path, {1});
+        ASSERT_EQ(chown(m_path.c_str(), owner, -1), 0);
+        fs::permissions(m_path, permissions);
+        struct stat before {};
+        stat(m_path.c_str(), &before);
+        {
+            const CPlainPermissions plain;
+            EXPECT_THAT([&] { m_writer.Open(m_path, 25, Mono8, 64, 48); },
+                        Raises<RuntimeException>("aviwriterimpl", 131,
+                                                 kFileError + m_path +
+                                                     "' hr=-2147205009 (0x8004406f). Access is denied: the "
+                                                     "permissions do not allow it."))
+                << whose;
+        }
+        struct stat after {};
+        stat(m_path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << whose;
+        EXPECT_EQ(after.st_uid, owner) << whose;
+        EXPECT_EQ(fs::status(m_path).permissions(), permissions) << whose;
+        EXPECT_THAT(ReadFile(m_path), ElementsAre(1)) << whose;
+        EXPECT_FALSE(m_writer.IsOpen());
+    }
+    m_log.Take();
+}
+
+TEST_F(AviWriter, AnOpenThatTheSystemRefusesSaysWhy) {
     const std::string pipe = m_folder / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    CChildProcess withoutReader(
-        [&] { return ExitCodeOfFailure([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, 131); });
-    EXPECT_EQ(withoutReader.Run(), 0) << "a pipe that nobody reads";
+    const std::string refusal = kFileError + pipe +
+                                "' hr=-2147205009 (0x8004406f). It is a pipe that nobody reads, or "
+                                "a device that is not there.";
+    CChildProcess withoutReader([&] {
+        try {
+            m_writer.Open(pipe, 25, Mono8, 64, 48);
+        } catch (const RuntimeException& error) {
+            return error.GetSourceLine() == 131 && error.GetDescription() == refusal ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(withoutReader.Run(), 0) << "at once, with " << refusal;
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); }, Raises<RuntimeException>("aviwriterimpl", 238));
+    EXPECT_THAT([&] { m_writer.Open(pipe, 25, Mono8, 64, 48); },
+                Raises<RuntimeException>("aviwriterimpl", 238,
+                                         "Cannot set format for AVI file '" + pipe +
+                                             "' hr=-2147205010 (0x8004406e). It is a pipe or a device, which cannot be "
+                                             "written at a place of choice."));
     close(reader);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    const struct {
+        std::string name;
+        unsigned line;
+        const char* cause;
+    } refused[] = {
+        {m_folder / "missing/a.avi", 131, "hr=-2147205009 (0x8004406f). The folder does not exist."},
+        {m_folder / "", 131, "hr=-2147205009 (0x8004406f). The name is that of a folder."},
+        {pipe + "/a.avi", 131, "hr=-2147205009 (0x8004406f). The folder does not exist."},
+        {"/dev/full", 238, "hr=-2147205010 (0x8004406e). The disk is full."},
+    };
+    for (const auto& [name, line, cause] : refused) {
+        EXPECT_THAT([&] { m_writer.Open(name, 25, Mono8, 64, 48); },
+                    Raises<RuntimeException>("aviwriterimpl", line, testing::EndsWith("'" + name + "' " + cause)));
+    }
+    EXPECT_FALSE(m_writer.IsOpen());
+    m_log.Take();
 }
 
 TEST_F(AviWriter, ARecordingIsKeptFromOtherWritersUntilItIsClosed) {
@@ -445,7 +572,10 @@ TEST_F(AviWriter, TheFrameThatWouldPassFourGibibytesFailsAndTheFileClosesWhole) 
         fallocate(file, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, start + kMargin, frame.size() - kMargin);
     }
     close(file);
-    EXPECT_THAT(add, Raises<RuntimeException>("aviwriterimpl", 401, kWriteError));
+    EXPECT_THAT(add, Raises<RuntimeException>("aviwriterimpl", 401,
+                                              "Failed to write AVI frame. hr=-2147205010 (0x8004406e). The frame would "
+                                              "take the file past 4 GiB, the most that an AVI file holds: close it, "
+                                              "and add the frame to the next file."));
     m_writer.Close();
     EXPECT_EQ(ReadIndex(m_path), '-' + std::string(255, 'K'));
     EXPECT_EQ(Probe(m_path, "packet=pts,size", "-read_intervals 10.16"), "254,16777200 255,16777200");

@@ -41,7 +41,7 @@ HRESULT AVIFileRelease(PAVIFILE file) noexcept {
 
 HRESULT AVIFileCreateStreamW(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMINFOW* info) {
     if (info->dwScale == 0 || info->dwRate == 0) {
-        return AVIERR_BADPARAM;
+        return Fail(AVIERR_BADPARAM, ERROR_INVALID_PARAMETER);
     }
     file->SetRate(*info);
     *stream = new CAviStream(*file, std::nullopt);
@@ -51,7 +51,7 @@ HRESULT AVIFileCreateStreamW(PAVIFILE file, PAVISTREAM* stream, const AVISTREAMI
 HRESULT AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const AVICOMPRESSOPTIONS* options) {
     std::optional<int> jpegQuality;
     if (!FindCodec(*options, jpegQuality)) {
-        return AVIERR_NOCOMPRESSOR;
+        return Fail(AVIERR_NOCOMPRESSOR, ERROR_INVALID_PARAMETER);
     }
     *compressed = new CAviStream(source->GetFile(), jpegQuality);
     return AVIERR_OK;
@@ -68,7 +68,7 @@ bool AVISaveOptions(HWND, AVICOMPRESSOPTIONS*) {
 HRESULT AVIQueryFormat(const AVICOMPRESSOPTIONS* options, const BITMAPINFO* format, std::size_t size) {
     std::optional<int> jpegQuality;
     if (options != nullptr && !FindCodec(*options, jpegQuality)) {
-        return AVIERR_NOCOMPRESSOR;
+        return Fail(AVIERR_NOCOMPRESSOR, ERROR_INVALID_PARAMETER);
     }
     return CAviStream::QueryFormat(*format, size, jpegQuality.has_value());
 }

@@ -1,6 +1,7 @@
 #include "avifile/container.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -28,7 +29,7 @@ DWORD GetListSize(std::uint64_t begin, std::uint64_t end) {
 
 }  // namespace
 
-CAviFile::CAviFile(const char16_t* name) : m_file(CDescriptor::CreateUnshared(name, true)) {}
+CAviFile::CAviFile(const char16_t* name) : m_file(CDescriptor::CreateUnshared(name)) {}
 
 CAviFile::~CAviFile() {
     Close();
@@ -43,7 +44,7 @@ void CAviFile::SetRate(const AVISTREAMINFOW& info) {
 
 HRESULT CAviFile::SetFormat(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> colors) {
     if (HasFormat()) {
-        return AVIERR_BADPARAM;
+        return Fail(AVIERR_BADPARAM, ERROR_INVALID_PARAMETER);
     }
     m_sampleId = header.biCompression == BI_RGB ? FourCc("00db") : FourCc("00dc");
     m_headers.main.width = header.biWidth;
@@ -67,10 +68,10 @@ HRESULT CAviFile::SetFormat(const BITMAPINFOHEADER& header, std::span<const RGBQ
 
 HRESULT CAviFile::WriteSample(DWORD sample, std::span<const BYTE> data, DWORD flags) {
     if (!HasFormat() || sample < m_index.size()) {
-        return AVIERR_BADPARAM;
+        return Fail(AVIERR_BADPARAM, ERROR_INVALID_PARAMETER);
     }
     if (!HasRoom(sample - m_index.size() + 1, data.size())) {
-        return AVIERR_FILEWRITE;
+        return Fail(AVIERR_FILEWRITE, ERROR_FILE_TOO_LARGE);
     }
     while (m_index.size() < sample) {
         if (!AppendSample({}, 0)) {
@@ -86,6 +87,9 @@ HRESULT CAviFile::Close() noexcept {
     }
     const bool complete = !HasFormat() || Complete();
     const bool closed = m_file.Close();
+    if (!closed) {
+        SetLastError(FromErrno(errno));
+    }
     return complete && closed ? AVIERR_OK : AVIERR_FILEWRITE;
 }
 
@@ -135,6 +139,9 @@ bool CAviFile::Complete() {
     const std::uint64_t samplesEnd = m_end;
     const bool indexed = AppendChunk(FourCc("idx1"), std::as_bytes(std::span(m_index)));
     const bool trimmed = !m_writeFailed || m_file.Truncate(m_end);
+    if (!trimmed) {
+        SetLastError(FromErrno(errno));
+    }
 
     m_headers.file.chunk.size = GetListSize(0, m_end);
     m_headers.main.flags = indexed ? SMainHeader::kHasIndex : 0;
@@ -145,7 +152,10 @@ bool CAviFile::Complete() {
 
 bool CAviFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) {
     const bool written = m_file.Write(bytes, offset);
-    m_writeFailed = m_writeFailed || !written;
+    if (!written) {
+        SetLastError(FromErrno(errno));
+        m_writeFailed = true;
+    }
     return written;
 }
 

@@ -3,6 +3,7 @@
 
 #include <kavrel/win/avifile.h>
 #include <kavrel/win/descriptor.h>
+#include <kavrel/win/kernel.h>
 
 #include <cstdint>
 #include <span>
@@ -11,6 +12,12 @@
 #include "avifile/riff.h"
 
 namespace Kavrel::Win {
+
+/// A failed result, with its cause for GetLastError.
+inline HRESULT Fail(HRESULT result, DWORD cause) {
+    SetLastError(cause);
+    return result;
+}
 
 class CAviFile {
 public:

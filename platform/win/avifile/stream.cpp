@@ -38,7 +38,7 @@ HRESULT ReadFormat(const BITMAPINFO& format, std::size_t size, bool jpeg, BITMAP
                    std::span<const RGBQUAD>& colors) {
     header = format.bmiHeader;
     if (size < sizeof header || size > sizeof format) {
-        return AVIERR_BADPARAM;
+        return Fail(AVIERR_BADPARAM, ERROR_INVALID_PARAMETER);
     }
     colors = {format.bmiColors, (size - sizeof header) / sizeof(RGBQUAD)};
     if (HasStandardMasks(header, colors)) {
@@ -47,10 +47,10 @@ HRESULT ReadFormat(const BITMAPINFO& format, std::size_t size, bool jpeg, BITMAP
         colors = colors.subspan(std::size(kStandardMasks));
     }
     if (header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight == 0) {
-        return AVIERR_BADFORMAT;
+        return Fail(AVIERR_BADFORMAT, ERROR_INVALID_PARAMETER);
     }
     if (jpeg && (header.biWidth > kMaxJpegSide || std::abs(header.biHeight) > kMaxJpegSide)) {
-        return AVIERR_BADFORMAT;
+        return Fail(AVIERR_BADFORMAT, ERROR_INVALID_PARAMETER);
     }
     return AVIERR_OK;
 }
@@ -87,10 +87,11 @@ HRESULT CAviStream::SetFormat(const BITMAPINFO& format, std::size_t size) {
 
 HRESULT CAviStream::Write(DWORD sample, std::span<const BYTE> bitmap, DWORD flags, DWORD& bytesWritten) {
     if (bitmap.empty() || bitmap.size() != GetBitmapSize(m_header)) {
-        return AVIERR_BADPARAM;
+        return Fail(AVIERR_BADPARAM, ERROR_INVALID_PARAMETER);
     }
+    // The sides were checked with the format, so only memory can fail.
     if (m_jpegQuality && !EncodeJpeg(GetLines(m_header, bitmap.data()), *m_jpegQuality, m_jpeg)) {
-        return AVIERR_COMPRESSOR;
+        return Fail(AVIERR_COMPRESSOR, ERROR_NOT_ENOUGH_MEMORY);
     }
     const std::span<const BYTE> data = m_jpegQuality ? m_jpeg : bitmap;
     const HRESULT result = m_file.WriteSample(sample, data, flags);

@@ -42,12 +42,8 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
     return *this;
 }
 
-CDescriptor CDescriptor::CreateUnshared(const char16_t* name, bool replacing) {
-    // One hold for both steps, so that a folder that another program keeps is waited for only once.
-    const CDescriptor folder = HoldFolder(name, replacing);
-    if (replacing) {
-        RemoveUnheld(name);
-    }
+CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
+    const CDescriptor folder = HoldFolder(name, false);
     // A pipe that nobody reads would otherwise hold the caller for ever.
     CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
     if (!file.IsOpen()) {
@@ -57,7 +53,7 @@ CDescriptor CDescriptor::CreateUnshared(const char16_t* name, bool replacing) {
     const int flags = fcntl(file.m_descriptor, F_GETFL);
     if ((file.GetSize() && !file.Truncate(0)) || flags < 0 ||
         fcntl(file.m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        SetLastError(ERROR_OPEN_FAILED);
+        SetLastError(FromErrno(errno));
         return {};
     }
     return file;
@@ -69,7 +65,7 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
         CDescriptor file(path, flags);
         struct stat status {};
         if (!file.IsOpen() || fstat(file.m_descriptor, &status) != 0) {
-            SetLastError(ERROR_OPEN_FAILED);
+            SetLastError(FromErrno(errno));
             return {};
         }
         // Only a regular file holds a recording. Devices and pipes may have any number of writers.
@@ -88,17 +84,6 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
     }
     SetLastError(ERROR_OPEN_FAILED);
     return {};
-}
-
-bool CDescriptor::RemoveUnheld(const char16_t* name) {
-    const std::string path = ToNativeName(name);
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
-        return false;
-    }
-    // A link cannot be held. A file is held until it is gone, so that no writer takes it in between.
-    const bool isLink = S_ISLNK(status.st_mode);
-    return (isLink || OpenHeld(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW).IsOpen()) && unlink(path.c_str()) == 0;
 }
 
 CDescriptor CDescriptor::HoldFolder(const char16_t* name, bool alone) {

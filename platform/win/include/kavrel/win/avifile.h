@@ -1,7 +1,8 @@
 // Writes AVI files of up to 4 GiB with one video stream.
 //
 // A file and its streams are for one thread at a time, and the streams are released before their file. Failures are
-// results, except that std::bad_alloc passes through.
+// results, and GetLastError then tells why, ERROR_FILE_TOO_LARGE for a sample that would take the file past 4 GiB. Only
+// std::bad_alloc passes through.
 #pragma once
 
 #include <kavrel/win/avioptions.h>
@@ -31,9 +32,10 @@ struct AVISTREAMINFOW {
     DWORD dwRate;
 };
 
-/// Creates a new file for writing in place of a file or a link of that name, and holds it until it is released. A
+/// Creates the file for writing, or empties the one at the name, through a link, and holds it until it is released. A
 /// device or a pipe is opened as it is. A file that another writer holds, in any process, is refused with
-/// HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) and stays whole; any other failure is AVIERR_FILEOPEN.
+/// HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) and stays whole; any other failure is AVIERR_FILEOPEN. A file that the
+/// caller may not write is refused before it is touched.
 HRESULT AVIFileOpenW(PAVIFILE* file, const char16_t* name);
 /// Completes the file with its index and closes it. The handle is gone even if that fails.
 HRESULT AVIFileRelease(PAVIFILE file) noexcept;

@@ -26,11 +26,9 @@ public:
     /// A file to write that no other writer shares, as Windows gives it: creates one, or takes one that no descriptor
     /// of this kind holds, in any process, and holds it until it is closed. Only then is it emptied, so a recording
     /// that is held elsewhere stays whole. A device or a pipe is not held, and is opened without waiting for a reader.
-    /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, and
-    /// ERROR_OPEN_FAILED for any other failure.
-    /// `replacing` first removes a file or a link at the name, unless another holds it, so that a new file takes its
-    /// place.
-    static CDescriptor CreateUnshared(const char16_t* name, bool replacing = false);
+    /// If it is not open, GetLastError tells ERROR_SHARING_VIOLATION for a file that another holds, the system's cause
+    /// (FromErrno) where the system refused, and ERROR_OPEN_FAILED for a name that others kept changing.
+    static CDescriptor CreateUnshared(const char16_t* name);
     /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it, with
     /// the same last error.
     static CDescriptor OpenHeld(const char16_t* name, int flags);
@@ -57,8 +55,6 @@ private:
     CDescriptor(const std::string& path, int flags);
     /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
     bool IsAt(const std::string& path, bool followingLink) const;
-    /// Removes a regular file or a link at the name, unless another holds the file. The caller holds the folder alone.
-    static bool RemoveUnheld(const char16_t* name);
     /// False if another holds the file already. Only OpenHeld holds, as it also checks the name afterwards.
     bool TryHold() const;
 

@@ -8,16 +8,30 @@
 namespace Kavrel::Win {
 
 constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_WRITE_PROTECT = 19;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_OPEN_FAILED = 110;
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+constexpr DWORD ERROR_SEEK_ON_DEVICE = 132;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
+constexpr DWORD ERROR_PIPE_NOT_CONNECTED = 233;
+constexpr DWORD ERROR_DIRECTORY_NOT_SUPPORTED = 336;
+constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;
 
 /// Why the calling thread's last call into this layer failed.
 DWORD GetLastError();
 void SetLastError(DWORD code);
+/// The code for the errno of a failed system call: the code above that means the same, where there is one, and else a
+/// code of the system's own, whose text is the system's.
+DWORD FromErrno(int error);
 /// The text for an error code, with a closing line break. Empty for an unknown code.
 std::u16string FormatMessageW(DWORD code);
 
