@@ -43,7 +43,7 @@ CDescriptor& CDescriptor::operator=(CDescriptor&& other) noexcept {
 }
 
 CDescriptor CDescriptor::CreateUnshared(const char16_t* name) {
-    const CDescriptor folder = HoldFolder(name, false);
+    const CDescriptor folder = HoldFolder(name);
     // A pipe that nobody reads would otherwise hold the caller for ever.
     CDescriptor file = OpenHeld(name, O_WRONLY | O_CREAT | O_NONBLOCK);
     if (!file.IsOpen()) {
@@ -86,14 +86,14 @@ CDescriptor CDescriptor::OpenHeld(const char16_t* name, int flags) {
     return {};
 }
 
-CDescriptor CDescriptor::HoldFolder(const char16_t* name, bool alone) {
+CDescriptor CDescriptor::HoldFolder(const char16_t* name) {
     const std::filesystem::path folder = std::filesystem::path(ToNativeName(name)).parent_path();
     CDescriptor held(folder.empty() ? "." : folder.native(), O_RDONLY | O_DIRECTORY);
-    // A writer keeps it only for the few steps of an open or a removal. Another program may keep it for long, and is
-    // then let be: without the folder, only a link at the name can still be lost to a removal.
+    // An open shares it only for its few steps. Another program may keep it alone for long, and is then let be:
+    // without the folder, only a link at the name can still be lost to a removal.
     const auto deadline = std::chrono::steady_clock::now() + kFolderWait;
-    while (held.IsOpen() && flock(held.m_descriptor, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
-           errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+    while (held.IsOpen() && flock(held.m_descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(kFolderPoll);
     }
     return held;

@@ -32,10 +32,6 @@ public:
     /// Opens the file at the name, and holds a regular file as CreateUnshared does. Not open if another holds it, with
     /// the same last error.
     static CDescriptor OpenHeld(const char16_t* name, int flags);
-    /// Holds the folder of the name, so that no removal of a name in it comes between another's open and hold. A
-    /// removal takes it alone, an open shares it. Not open if the folder cannot be read.
-    static CDescriptor HoldFolder(const char16_t* name, bool alone);
-
     bool IsOpen() const { return m_descriptor >= 0; }
     /// For a library that opens the file anew by this number, and for the calls that this class does not make.
     int Get() const { return m_descriptor; }
@@ -55,6 +51,9 @@ private:
     CDescriptor(const std::string& path, int flags);
     /// Whether the name leads to this very file, and not to another that has taken the name since it was opened.
     bool IsAt(const std::string& path, bool followingLink) const;
+    /// Shares the folder of the name, waiting a while for a program that holds it alone to let go, so that none
+    /// removes a name in it between an open and its hold. Not open if the folder cannot be read.
+    static CDescriptor HoldFolder(const char16_t* name);
     /// False if another holds the file already. Only OpenHeld holds, as it also checks the name afterwards.
     bool TryHold() const;
 
