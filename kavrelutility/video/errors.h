@@ -114,7 +114,8 @@ constexpr LoggedArgumentError kNotConvertibleLayout{
     "without padding."};
 constexpr LoggedRuntimeError kNoMemoryForFrame{kSource, 303, "Could not allocate video frame %d."};
 constexpr LoggedRuntimeError kEncodingFailed{kSource, 351, "Error during encode frame %d."};
-constexpr RuntimeError kWriteFailed{kSource, 362, "Failed to write video data to disk."};
+/// With the cause, from libav.
+constexpr RuntimeError kWriteFailed{kSource, 362, "Failed to write video data to disk. %s."};
 constexpr InvalidArgumentError kInvalidImage{kSource, 385, "Cannot write video frame. The passed image is invalid."};
 
 constexpr LoggedRuntimeError kNoOutputFormat{kSource, 441, "Error in finding output codec."};

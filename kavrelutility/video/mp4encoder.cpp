@@ -221,17 +221,19 @@ bool CMp4Encoder::WritePacket() {
     // The muxer takes a frame's duration from the start of the next, and the last frame has none.
     m_packet->duration = 1;
     m_libav.av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
-    if (m_libav.av_write_frame(m_muxer.get(), m_packet.get()) < 0) {
-        Throw(VideoError::kWriteFailed);
+    if (const int written = m_libav.av_write_frame(m_muxer.get(), m_packet.get()); written < 0) {
+        Throw(VideoError::kWriteFailed, DescribeLibavError(m_libav, written));
     }
     ++m_packetsWritten;
     return true;
 }
 
-bool CMp4Encoder::Finish() {
-    const bool complete = m_libav.av_write_trailer(m_muxer.get()) >= 0;
+std::optional<std::string> CMp4Encoder::Finish() {
+    const int trailer = m_libav.av_write_trailer(m_muxer.get());
     m_muxer->pb = nullptr;
-    return m_libav.CloseIo(m_file.release()) >= 0 && complete;
+    const int closed = m_libav.CloseIo(m_file.release());
+    const int result = trailer < 0 ? trailer : closed;
+    return result < 0 ? std::optional(DescribeLibavError(m_libav, result)) : std::nullopt;
 }
 
 }  // namespace Kavrel

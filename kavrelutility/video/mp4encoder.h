@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "video/libavadapter.h"
@@ -36,8 +37,8 @@ public:
     void SendEnd();
     /// Moves one packet from the encoder to the file. False if none is ready.
     bool WritePacket();
-    /// Writes the trailer and closes the file. False if either fails. Nothing else may be called afterwards.
-    bool Finish();
+    /// Writes the trailer and closes the file. Why either failed, or nothing. Nothing else may be called afterwards.
+    std::optional<std::string> Finish();
 
 private:
     struct SRelease {

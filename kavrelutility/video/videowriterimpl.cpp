@@ -144,8 +144,8 @@ void CVideoWriterImpl::Close() {
         encoder->Finish();
         throw;
     }
-    if (!encoder->Finish()) {
-        Throw(VideoError::kWriteFailed);
+    if (const std::optional<std::string> failure = encoder->Finish()) {
+        Throw(VideoError::kWriteFailed, *failure);
     }
 }
 

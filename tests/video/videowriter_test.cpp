@@ -416,13 +416,15 @@ TEST_F(VideoWriter, AFullDiskIsReportedByAddByCloseAndByTheDestructor) {
     const std::ptrdiff_t files = CountOpenFiles();
     {
         const CFileSizeLimit limit(withoutTrailer + 10);
-        EXPECT_THAT([&] { Record(m_path, 3); }, RaisesLine(362, kWriteError));
+        // The limit stands for a full disk, and says so in its own words.
+        const std::string full = std::string(kWriteError) + " File too large.";
+        EXPECT_THAT([&] { Record(m_path, 3); }, RaisesLine(362, full));
         EXPECT_EQ(m_writer.FrameCount.GetValue(), 3);
         EXPECT_FALSE(m_writer.IsOpen());
 
-        EXPECT_THAT([&] { Record(m_path, 200); }, RaisesLine(362));
+        EXPECT_THAT([&] { Record(m_path, 200); }, RaisesLine(362, full));
         EXPECT_TRUE(m_writer.IsOpen());
-        EXPECT_THAT([&] { m_writer.Close(); }, RaisesLine(362));
+        EXPECT_THAT([&] { m_writer.Close(); }, RaisesLine(362, full));
         EXPECT_NO_THROW(m_writer.Width = 64);
     }
     {
@@ -433,7 +435,7 @@ TEST_F(VideoWriter, AFullDiskIsReportedByAddByCloseAndByTheDestructor) {
         unclosed.Add(m_grey);
         EXPECT_THAT(m_log.Take(), ElementsAre(HasSubstr("LibavAdapter info")));
     }
-    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kWriteError));
+    EXPECT_THAT(m_log.Take(), ElementsAre(kLogged + kWriteError + " File too large."));
     EXPECT_EQ(CountOpenFiles(), files);
 }
 
