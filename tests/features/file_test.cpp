@@ -381,7 +381,8 @@ TEST_F(FeatureFile, ANameThatCannotBeOpenedIsRefused) {
     };
     const CPlainPermissions plain;
     for (const auto& [path, cause] : causeByPath) {
-        EXPECT_THAT([&] { CFeaturePersistence::Save(path, m_map); },
+        const std::string& name = path;
+        EXPECT_THAT([&] { CFeaturePersistence::Save(name, m_map); },
                     Raises<RuntimeException>("featurepersistence", 488,
                                              "The file could not opened for writing. " + std::string(cause) +
                                                  ". The file is '" + path + "'."));

@@ -416,7 +416,8 @@ TEST_F(AviWriter, AnOpenThatTheSystemRefusesSaysWhy) {
         {"/dev/full", 238, "hr=-2147205010 (0x8004406e). The disk is full."},
     };
     for (const auto& [name, line, cause] : refused) {
-        EXPECT_THAT([&] { m_writer.Open(name, 25, Mono8, 64, 48); },
+        const std::string& file = name;
+        EXPECT_THAT([&] { m_writer.Open(file, 25, Mono8, 64, 48); },
                     Raises<RuntimeException>("aviwriterimpl", line, testing::EndsWith("'" + name + "' " + cause)));
     }
     EXPECT_FALSE(m_writer.IsOpen());
