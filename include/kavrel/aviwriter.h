@@ -54,9 +54,10 @@ public:
     CAviWriter(const CAviWriter&) = delete;
     CAviWriter& operator=(const CAviWriter&) = delete;
 
-    /// Starts a recording of Mono8, BGR8 or BGRa8 frames, in place of any file of that name but one that another writer
-    /// is recording, in any process. The frame rate is stored to four decimals. Without options the recording is
-    /// uncompressed.
+    /// Starts a recording of Mono8, BGR8 or BGRa8 frames, in place of the content of any file of that name but one that
+    /// another writer is recording, in any process, or that the caller may not write, which are refused and kept. A
+    /// link at the name stays a link, and the recording goes to its target. The frame rate is stored to the nearest
+    /// 0.0001. Without options the recording is uncompressed.
     virtual void Open(const GenICam::gcstring& fileName, double framesPerSecond, EPixelType pixelType,
                       std::uint32_t width, std::uint32_t height,
                       EImageOrientation orientation = ImageOrientation_BottomUp,

@@ -27,7 +27,7 @@ public:
     GenApi::IFloat& Quality;
     /// In bits a second.
     GenApi::IInteger& Bitrate;
-    /// The encoder's own threads. At first, the number of processors.
+    /// The encoder's own threads. At first, the number of processors that the thread that made the writer may run on.
     GenApi::IInteger& ThreadCount;
     /// The frames in the file of the present or the last recording. It trails those added until Close.
     GenApi::IInteger& FrameCount;

@@ -18,9 +18,10 @@ std::optional<std::string> ReadTextFile(const char* fileName);
 ///
 /// The text goes to a new file beside the old one, which then takes its name, so that even a power cut finds the one or
 /// the other whole. Where the file system allows, the new file has no name until it is whole, so that a save that is
-/// killed leaves nothing behind; a new file that a killed save left with a name is removed by the next save that
-/// succeeds. A file that a new one would not replace in every way, such as one of several names or one of another
-/// owner, is overwritten in place, and put back if that fails; such a file must be readable.
+/// killed leaves nothing behind; a new file that a killed save left with a name is removed by a later save that
+/// succeeds, once no save can still hold it: at once if it was named only for the swap, and else after a minute. A file
+/// that a new one would not replace in every way, such as one of several names or one of another owner, is overwritten
+/// in place, and put back if that fails; such a file must be readable.
 class CTextFileWriter {
 public:
     explicit CTextFileWriter(const char* fileName);

@@ -59,8 +59,7 @@ constexpr FatalError kWriteFatal{kSource, 392, "AVIStreamWrite fatal exception."
 constexpr LoggedRuntimeError kWriteFailed{kSource, 401, "Failed to write AVI frame. hr=%d (%#x). %hs"};
 constexpr char kPastLimitText[] =
     "The frame would take the file past 4 GiB, the most that an AVI file holds: close it, and add the frame to the "
-    "next "
-    "file.";
+    "next file.";
 
 /// The frame's own refusal of the type, with the types that a stream takes.
 constexpr InvalidArgumentError kStreamPixelType{
