@@ -5,9 +5,8 @@
 namespace Kavrel::ConverterImpl {
 namespace {
 
-/// A source larger than this comes to the kernel from beyond the caches of its core. Packed ones are unpacked into a
-/// line that stays in them.
-constexpr std::size_t kFarSourceBytes = std::size_t{4} << 20;
+/// A frame whose source is larger than this does not fit the caches of a core.
+constexpr std::size_t kLargeSourceBytes = std::size_t{4} << 20;
 
 /// Pairs each line with the one below it. The last line has the one above instead, which holds the same colours.
 template <class Reader>
@@ -45,8 +44,8 @@ void SelectAndConvertBayer(const SConversionPlan& plan) {
     job.redColumn = red.column;
     job.columnStep = plan.source.geometry.planes[0].width > 1 ? 1 : 0;
 
-    const bool farSource = input.packing == EPacking::None && plan.source.geometry.planes[0].size > kFarSourceBytes;
-    LineKernel* const demosaicBayerLine = SelectBayerKernel(input.SampleBytes(), plan.sink, farSource);
+    const bool largeFrame = plan.source.geometry.size > kLargeSourceBytes;
+    LineKernel* const demosaicBayerLine = SelectBayerKernel(input.SampleBytes(), plan.sink, largeFrame);
     if (input.packing == EPacking::None) {
         ConvertLines<CLinePairReader<CLineReader>>(plan, demosaicBayerLine, job, red);
     } else {

@@ -129,12 +129,12 @@ class LargeFrameExactness : public Exactness {};
 
 /// Some kernels serve only frames too large for the nearest caches.
 TEST_P(LargeFrameExactness, PastTheNearestCaches) {
-    for (const bool msbAligned : {false, true}) {
-        ASSERT_NO_FATAL_FAILURE(CheckHeight({.input = GetParam(),
-                                             .output = {Mono16, "Mono16"},
-                                             .width = 1031,
-                                             .height = 2111,
-                                             .msbAligned = msbAligned}));
+    const SNamedType outputs[] = {{Mono16, "Mono16"}, {RGB8_Planar, "RGB8_Planar"}, {RGB16_Planar, "RGB16_Planar"}};
+    for (const SNamedType& output : outputs) {
+        for (const bool msbAligned : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(CheckHeight(
+                {.input = GetParam(), .output = output, .width = 1031, .height = 2900, .msbAligned = msbAligned}));
+        }
     }
 }
 
@@ -145,7 +145,7 @@ std::string NameOf(const testing::TestParamInfo<SNamedType>& info) {
 INSTANTIATE_TEST_SUITE_P(From, Exactness, testing::ValuesIn(kConverterInputs), NameOf);
 INSTANTIATE_TEST_SUITE_P(From, MonoExactness, testing::ValuesIn(kConverterInputs, kConverterInputs + 11), NameOf);
 INSTANTIATE_TEST_SUITE_P(From, LargeFrameExactness,
-                         testing::Values(SNamedType{BayerRG10, "BayerRG10"}, SNamedType{BayerGB12, "BayerGB12"},
+                         testing::Values(SNamedType{BayerRG10, "BayerRG10"}, SNamedType{BayerGB12p, "BayerGB12p"},
                                          SNamedType{BayerBG16, "BayerBG16"}),
                          NameOf);
 

@@ -47,14 +47,14 @@ private:
 
 }  // namespace
 
-LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool farSource) {
+LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool largeFrame) {
     if (sampleBytes == 1) {
         return SelectSink<SBayerSource<std::uint8_t>>(sink);
     }
-    // With AVX-512 on Zen 5, words to Mono16 took 5 to 12 % less in halves from a frame of 2448 x 2048, and 13 to 15 %
-    // more from one of 640 x 480. All other pairs took up to a quarter more in halves, from either.
-    if (farSource && sink == ESink::Mono16) {
-        return ConvertLine<SBayerSource<std::uint16_t, true>, SMonoSink<std::uint16_t>>;
+    // With AVX-512 on Zen 5, words to Mono16 and to planes took 5 to 16 % less in halves at 2448 x 2048, and 5 to 15 %
+    // more at 640 x 480. All other pairs took up to a quarter more in halves, at either size.
+    if (largeFrame && (sink == ESink::Mono16 || sink == ESink::Planes8 || sink == ESink::Planes16)) {
+        return SelectSink<SBayerSource<std::uint16_t, true>>(sink);
     }
     return SelectSink<SBayerSource<std::uint16_t>>(sink);
 }
@@ -67,8 +67,8 @@ namespace Kavrel::ConverterImpl {
 
 HWY_EXPORT(SelectBayerKernel);
 
-LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool farSource) {
-    return HWY_DYNAMIC_DISPATCH(SelectBayerKernel)(sampleBytes, sink, farSource);
+LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool largeFrame) {
+    return HWY_DYNAMIC_DISPATCH(SelectBayerKernel)(sampleBytes, sink, largeFrame);
 }
 
 }  // namespace Kavrel::ConverterImpl
