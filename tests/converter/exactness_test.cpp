@@ -129,11 +129,15 @@ class LargeFrameExactness : public Exactness {};
 
 /// Some kernels serve only frames too large for the nearest caches.
 TEST_P(LargeFrameExactness, PastTheNearestCaches) {
-    const SNamedType outputs[] = {{Mono16, "Mono16"}, {RGB8_Planar, "RGB8_Planar"}, {RGB16_Planar, "RGB16_Planar"}};
+    const SNamedType outputs[] = {{Mono16, "Mono16"},
+                                  {RGB8, "RGB8"},
+                                  {BGR8, "BGR8"},
+                                  {RGB8_Planar, "RGB8_Planar"},
+                                  {RGB16_Planar, "RGB16_Planar"}};
     for (const SNamedType& output : outputs) {
         for (const bool msbAligned : {false, true}) {
             ASSERT_NO_FATAL_FAILURE(CheckHeight(
-                {.input = GetParam(), .output = output, .width = 1031, .height = 2900, .msbAligned = msbAligned}));
+                {.input = GetParam(), .output = output, .width = 1031, .height = 4200, .msbAligned = msbAligned}));
         }
     }
 }
@@ -145,8 +149,8 @@ std::string NameOf(const testing::TestParamInfo<SNamedType>& info) {
 INSTANTIATE_TEST_SUITE_P(From, Exactness, testing::ValuesIn(kConverterInputs), NameOf);
 INSTANTIATE_TEST_SUITE_P(From, MonoExactness, testing::ValuesIn(kConverterInputs, kConverterInputs + 11), NameOf);
 INSTANTIATE_TEST_SUITE_P(From, LargeFrameExactness,
-                         testing::Values(SNamedType{BayerRG10, "BayerRG10"}, SNamedType{BayerGB12p, "BayerGB12p"},
-                                         SNamedType{BayerBG16, "BayerBG16"}),
+                         testing::Values(SNamedType{BayerGR8, "BayerGR8"}, SNamedType{BayerRG10, "BayerRG10"},
+                                         SNamedType{BayerGB12p, "BayerGB12p"}, SNamedType{BayerBG16, "BayerBG16"}),
                          NameOf);
 
 constexpr std::size_t kPixels = 256 * 256;

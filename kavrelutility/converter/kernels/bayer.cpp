@@ -48,11 +48,14 @@ private:
 }  // namespace
 
 LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool largeFrame) {
+    // With AVX-512 on Zen 5, words to Mono16 and to planes, and bytes to RGB8 and BGR8, took 3 to 16 % less in halves
+    // at 2448 x 2048, and 5 to 15 % more at 640 x 480. All other pairs took up to a quarter more in halves, at either
+    // size.
     if (sampleBytes == 1) {
-        return SelectSink<SBayerSource<std::uint8_t>>(sink);
+        return largeFrame && (sink == ESink::Rgb8 || sink == ESink::Bgr8)
+                   ? SelectSink<SBayerSource<std::uint8_t, true>>(sink)
+                   : SelectSink<SBayerSource<std::uint8_t>>(sink);
     }
-    // With AVX-512 on Zen 5, words to Mono16 and to planes took 5 to 16 % less in halves at 2448 x 2048, and 5 to 15 %
-    // more at 640 x 480. All other pairs took up to a quarter more in halves, at either size.
     if (largeFrame && (sink == ESink::Mono16 || sink == ESink::Planes8 || sink == ESink::Planes16)) {
         return SelectSink<SBayerSource<std::uint16_t, true>>(sink);
     }
