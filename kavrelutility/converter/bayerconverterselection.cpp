@@ -5,6 +5,9 @@
 namespace Kavrel::ConverterImpl {
 namespace {
 
+/// A frame whose source is larger than this does not fit the caches of a core.
+constexpr std::size_t kLargeSourceBytes = std::size_t{4} << 20;
+
 /// Pairs each line with the one below it. The last line has the one above instead, which holds the same colours.
 template <class Reader>
 class CLinePairReader {
@@ -41,7 +44,8 @@ void SelectAndConvertBayer(const SConversionPlan& plan) {
     job.redColumn = red.column;
     job.columnStep = plan.source.geometry.planes[0].width > 1 ? 1 : 0;
 
-    LineKernel* const demosaicBayerLine = SelectBayerKernel(input.SampleBytes(), plan.sink);
+    const bool largeFrame = plan.source.geometry.size > kLargeSourceBytes;
+    LineKernel* const demosaicBayerLine = SelectBayerKernel(input.SampleBytes(), plan.sink, largeFrame);
     if (input.packing == EPacking::None) {
         ConvertLines<CLinePairReader<CLineReader>>(plan, demosaicBayerLine, job, red);
     } else {

@@ -47,6 +47,11 @@ protected:
     /// page. The source lacks the padding of its last line, as an area of interest can, and so may the destination.
     void Check(SModelCase c) {
         c.height = Draw({0, 1, 2, 2, 3, 3, 4, 5});
+        CheckHeight(c);
+    }
+
+    /// The same for the height of `c`.
+    void CheckHeight(SModelCase c) {
         c.sourcePadding = Draw({0, 0, 1, 2, 7});
         c.destinationPadding = Draw({0, 0, 1, 2, 5});
         c.flip = Draw({0, 1}) != 0;
@@ -120,12 +125,33 @@ TEST_P(MonoExactness, TablesAndLongLines) {
     }
 }
 
+class LargeFrameExactness : public Exactness {};
+
+/// Some kernels serve only frames too large for the nearest caches.
+TEST_P(LargeFrameExactness, PastTheNearestCaches) {
+    const SNamedType outputs[] = {{Mono16, "Mono16"},
+                                  {RGB8, "RGB8"},
+                                  {BGR8, "BGR8"},
+                                  {RGB8_Planar, "RGB8_Planar"},
+                                  {RGB16_Planar, "RGB16_Planar"}};
+    for (const SNamedType& output : outputs) {
+        for (const bool msbAligned : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(CheckHeight(
+                {.input = GetParam(), .output = output, .width = 1031, .height = 4200, .msbAligned = msbAligned}));
+        }
+    }
+}
+
 std::string NameOf(const testing::TestParamInfo<SNamedType>& info) {
     return std::string(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(From, Exactness, testing::ValuesIn(kConverterInputs), NameOf);
 INSTANTIATE_TEST_SUITE_P(From, MonoExactness, testing::ValuesIn(kConverterInputs, kConverterInputs + 11), NameOf);
+INSTANTIATE_TEST_SUITE_P(From, LargeFrameExactness,
+                         testing::Values(SNamedType{BayerGR8, "BayerGR8"}, SNamedType{BayerRG10, "BayerRG10"},
+                                         SNamedType{BayerGB12p, "BayerGB12p"}, SNamedType{BayerBG16, "BayerBG16"}),
+                         NameOf);
 
 constexpr std::size_t kPixels = 256 * 256;
 

@@ -55,7 +55,8 @@ enum class ERgbSource { Rgb8, Bgr8, Rgba8, Bgra8, Rgb16, Bgr16, Planes8, Planes1
 enum class EYuvSource { Uyvy, Yuyv, SemiPlanar };
 
 LineKernel* SelectGreyKernel(unsigned sampleBytes, ESink sink);
-LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink);
+/// `largeFrame`: the frame is too large for the nearest caches.
+LineKernel* SelectBayerKernel(unsigned sampleBytes, ESink sink, bool largeFrame);
 LineKernel* SelectRgbKernel(ERgbSource source, ESink sink);
 /// The width must be even.
 LineKernel* SelectYuvKernel(EYuvSource source, ESink sink);

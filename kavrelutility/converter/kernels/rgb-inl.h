@@ -48,10 +48,11 @@ struct SPlanesSource {
     using Sample = SampleType;
     static constexpr SLineShape kShape{3, sizeof(Sample)};
 
+    /// Whole: with AVX-512 on Zen 5, halves took up to 7 % longer in the cache, and gained nothing beyond it.
     static HWY_INLINE SPixels<Sample, 3> Load(const SLineJob& job, std::size_t x) {
         SPixels<Sample, 3> pixels{};
         for (std::size_t i = 0; i < 3; ++i) {
-            pixels.channel[i] = LoadSamples<Sample>(job.in[i] + x * sizeof(Sample));
+            pixels.channel[i] = LoadCachedSamples<Sample>(job.in[i] + x * sizeof(Sample));
         }
         return pixels;
     }

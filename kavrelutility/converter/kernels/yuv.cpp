@@ -81,8 +81,9 @@ struct SPackedLayout {
 struct SSemiPlanarLayout {
     static constexpr SLineShape kShape{2, 1};
 
+    /// Whole: with AVX-512 on Zen 5, halves took up to a quarter longer to the planar outputs, and no sink gained.
     static HWY_INLINE SLumaAndChroma<std::uint8_t> LoadBytes(const SLineJob& job, std::size_t x) {
-        return {LoadSamples<std::uint8_t>(job.in[0] + x), LoadSamples<std::uint8_t>(job.in[1] + x)};
+        return {LoadCachedSamples<std::uint8_t>(job.in[0] + x), LoadCachedSamples<std::uint8_t>(job.in[1] + x)};
     }
 
     static HWY_INLINE Bytes LoadLuma(const SLineJob& job, std::size_t x) { return LoadBytes(job, x).luma; }
