@@ -1,6 +1,5 @@
 #include "video/aviwriterimpl.h"
 
-#include <kavrel/internal/pixeltypetable.h>
 #include <kavrel/win/kernel.h>
 
 #include <algorithm>
@@ -19,9 +18,86 @@ namespace {
 using namespace Win;
 using GenICam::AutoLock;
 
+// The names of the pixel types, for a refusal that names the type.
+#define KAVREL_NAMED(type) \
+    { type, #type }
+constexpr struct {
+    EPixelType type;
+    const char* name;
+} kTypeNames[] = {
+    KAVREL_NAMED(PixelType_Undefined),
+    KAVREL_NAMED(Mono1LsbPacked),
+    KAVREL_NAMED(Mono2LsbPacked),
+    KAVREL_NAMED(Mono4LsbPacked),
+    KAVREL_NAMED(Mono8),
+    KAVREL_NAMED(Mono8s),
+    KAVREL_NAMED(Mono10),
+    KAVREL_NAMED(Mono10Packed),
+    KAVREL_NAMED(Mono10p),
+    KAVREL_NAMED(Mono12),
+    KAVREL_NAMED(Mono12Packed),
+    KAVREL_NAMED(Mono12p),
+    KAVREL_NAMED(Mono16),
+    KAVREL_NAMED(BayerGR8),
+    KAVREL_NAMED(BayerRG8),
+    KAVREL_NAMED(BayerGB8),
+    KAVREL_NAMED(BayerBG8),
+    KAVREL_NAMED(BayerGR10),
+    KAVREL_NAMED(BayerRG10),
+    KAVREL_NAMED(BayerGB10),
+    KAVREL_NAMED(BayerBG10),
+    KAVREL_NAMED(BayerGR10p),
+    KAVREL_NAMED(BayerRG10p),
+    KAVREL_NAMED(BayerGB10p),
+    KAVREL_NAMED(BayerBG10p),
+    KAVREL_NAMED(BayerGR12),
+    KAVREL_NAMED(BayerRG12),
+    KAVREL_NAMED(BayerGB12),
+    KAVREL_NAMED(BayerBG12),
+    KAVREL_NAMED(BayerGR12Packed),
+    KAVREL_NAMED(BayerRG12Packed),
+    KAVREL_NAMED(BayerGB12Packed),
+    KAVREL_NAMED(BayerBG12Packed),
+    KAVREL_NAMED(BayerGR12p),
+    KAVREL_NAMED(BayerRG12p),
+    KAVREL_NAMED(BayerGB12p),
+    KAVREL_NAMED(BayerBG12p),
+    KAVREL_NAMED(BayerGR16),
+    KAVREL_NAMED(BayerRG16),
+    KAVREL_NAMED(BayerGB16),
+    KAVREL_NAMED(BayerBG16),
+    KAVREL_NAMED(RGB8),
+    KAVREL_NAMED(BGR8),
+    KAVREL_NAMED(RGBa8),
+    KAVREL_NAMED(BGRa8),
+    KAVREL_NAMED(RGB8_Planar),
+    KAVREL_NAMED(RGB10),
+    KAVREL_NAMED(BGR10),
+    KAVREL_NAMED(RGB10V1Packed),
+    KAVREL_NAMED(RGB10p32),
+    KAVREL_NAMED(RGB10_Planar),
+    KAVREL_NAMED(RGB12),
+    KAVREL_NAMED(BGR12),
+    KAVREL_NAMED(RGB12V1Packed),
+    KAVREL_NAMED(RGB12_Planar),
+    KAVREL_NAMED(RGB16),
+    KAVREL_NAMED(RGB16_Planar),
+    KAVREL_NAMED(YUV411_8_UYYVYY),
+    KAVREL_NAMED(YUV422_8_UYVY),
+    KAVREL_NAMED(YUV422_8),
+    KAVREL_NAMED(YUV8_UYV),
+    KAVREL_NAMED(YCbCr420_8_YY_CbCr_Semiplanar),
+    KAVREL_NAMED(YCbCr422_8_YY_CbCr_Semiplanar),
+    KAVREL_NAMED(YCbCr420_8_Planar),
+    KAVREL_NAMED(YCbCr422_8_Planar),
+    KAVREL_NAMED(YCbCr444_8_Planar),
+};
+#undef KAVREL_NAMED
+
 const char* GetTypeName(EPixelType type) {
-    const char* name = GetPixelTypeInfo(type).name;
-    return name != nullptr ? name : "That code";
+    const auto* entry = std::find_if(std::begin(kTypeNames), std::end(kTypeNames),
+                                     [type](const auto& candidate) { return candidate.type == type; });
+    return entry != std::end(kTypeNames) ? entry->name : "That code";
 }
 
 /// Why the last call of the file layer failed, as a sentence.
